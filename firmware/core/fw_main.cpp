@@ -1,0 +1,278 @@
+// Firmware start-up and the main-loop pass.
+#include "core/fw_main.h"
+
+#include <cstring>
+
+#include "core/eeprom.h"
+#include "core/events.h"
+#include "core/ident.h"
+#include "core/keypad.h"
+#include "core/lcd.h"
+#include "core/link.h"
+#include "core/rtc.h"
+#include "core/settings.h"
+#include "core/timers.h"
+#include "digital_sensor/vdx.h"
+#include "measurement/channel.h"
+#include "measurement/filter.h"
+#include "measurement/meas.h"
+#include "outputs/hold.h"
+#include "outputs/messages.h"
+#include "platform/plat.h"
+#include "ui/home.h"
+#include "ui/menu.h"
+#include "ui/screens.h"
+
+uint32_t g_FwHalted;
+uint8_t g_LinkStartupWait;
+std::atomic<uint32_t> g_BlinkTick{0};
+uint32_t g_SymbolBlinkPhase;
+uint32_t g_SymbolBlinkMask;
+uint32_t g_HoldMarkPhase;
+uint8_t g_StateMarkerStep;
+uint8_t g_SaveWaitBits;
+uint8_t g_DisplayMode;
+uint8_t g_ChannelKind[2];
+uint32_t g_ChannelSensorId[2];
+
+const char kFirmwareVersion[] = "1.2.01";
+
+// Events the main loop itself queues.
+static constexpr uint32_t kEventSecond = 10;
+static constexpr uint32_t kEventHome = 11;
+static constexpr uint32_t kEventEditorSecond = 12;
+static constexpr uint32_t kEventSaveDone = 54;
+static constexpr uint32_t kEventClockNotSet = 0x500004;
+static constexpr uint8_t kScreenNumericEditor = 3;
+static constexpr uint8_t kScreenDisplayTest = 14;
+static constexpr uint8_t kKeyModeMessage = 5;
+static constexpr uint8_t kMaxChannelKind = 13;
+static constexpr uint32_t kDefaultSensorId = 4187;
+
+void Fw_HardwareHook(uint32_t, uint32_t) {}
+
+void Fw_HardwareInit() {
+    Lcd_Init();
+    Eeprom_Open();
+    Timer_Init();
+    Settings_InitComm();
+}
+
+static void DrawCentred(uint32_t row, const char* text) {
+    uint32_t n = static_cast<uint32_t>(std::strlen(text));
+    if (n > 24) n = 24;
+    Lcd_DrawText(row, (24 - n) * 3, text);
+}
+
+void Fw_ShowVersion() {
+    DrawCentred(kRowStatus, Ident_GetModelName());
+    DrawCentred(kRowMessage, kFirmwareVersion);
+}
+
+void Fw_LoadChannelTypes() {
+    uint8_t kinds[2];
+    uint32_t status = 0;
+    Eeprom_Read(kStoreChannelKinds, kinds, 2, &status);
+    if (status != 0) {
+        g_ChannelKind[0] = 1;
+        g_ChannelKind[1] = 1;
+        return;
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        g_ChannelKind[channel] = kinds[channel];
+        if (kinds[channel] > kMaxChannelKind) {
+            g_ChannelKind[channel] = 1;
+            g_ChannelSensorId[channel] = kDefaultSensorId;
+        }
+    }
+}
+
+uint8_t Fw_GetChannelType(uint32_t channel) { return channel < 2 ? g_ChannelKind[channel] : 0; }
+uint32_t Fw_GetChannelSensorId(uint32_t channel) { return channel < 2 ? g_ChannelSensorId[channel] : 0; }
+
+// Steps the link until software timer 7 runs out; false when the thread was asked to stop.
+static bool WaitForBoard(uint32_t seconds) {
+    Timer_StartTicks(kTimerInactivity, seconds, 0);
+    while (!Timer_Expired(kTimerInactivity)) {
+        Fw_HardwareHook();
+        Link_Tick();
+        if (Plat_StopRequested()) return false;
+        Plat_Idle();
+    }
+    return true;
+}
+
+void Fw_Start() {
+    Menu_ResetStack();
+    g_DisplayMode = 0;
+    g_BlinkTick.store(0, std::memory_order_relaxed);
+
+    Fw_HardwareInit();
+    Ident_InitMainBoard();
+    Fw_ShowVersion();
+
+    uint32_t status = 0;
+    Settings_LoadMeasurementStore(&status);
+    if (status != 0) {
+        Lcd_FillStatusRows(0);
+        Lcd_DrawText(kRowMessage, 0, "EEPROM Error!");
+        // The instrument stops here for good; the panel keeps painting the message.
+        while (!Plat_StopRequested()) {
+            Fw_HardwareHook();
+            Plat_Idle();
+        }
+        return;
+    }
+    Msg_ClearAll();
+    Event_Clear();
+    Settings_LoadAll(&status);
+
+    Timer_SetCallback(kTimerLinkTick, 1, Link_CountTick);
+    Timer_Start(kTimerLinkTick, 20, 1);
+
+    g_LinkStartupWait = 1;
+    if (!WaitForBoard(4) || !WaitForBoard(10)) return;
+    g_LinkStartupWait = 0;
+
+    Timer_StartTicks(kTimerInactivity, 240, 1);
+    Timer_Start(kTimerOneSecond, 1000, 1);
+    Menu_EndChannelHoldIfActive();
+    Vdx_InitPlugMachine();
+
+    ClockRecord clock;
+    if (!Rtc_GetTime(&clock)) {
+        g_EditFlags[0] = 1;
+        Event_Put(kEventClockNotSet);
+    } else {
+        g_EditFlags[0] = 0;
+        Event_Put(kEventHome);
+    }
+    // Both branches: without the callback nothing would ever blink.
+    Timer_SetCallback(kTimerBlink, 1, Lcd_SetBlinkPhase);
+    Timer_Start(kTimerBlink, 500, 1);
+
+    Key_Start();
+    Fw_HardwareHook();
+
+    if (g_FwHalted) {
+        Lcd_FillStatusRows(0);
+        Lcd_DrawText(kRowMessage, 0, "Need Update Brannic");
+    }
+}
+
+static void ReportSaveResults() {
+    if (g_SaveWaitBits & kSaveWaitSensor) {
+        uint32_t state = Chan_GetLinkState();
+        if (state == 0) {
+            g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitSensor);
+            Event_Put(kEventSaveDone);
+        } else if (state == 1) {
+            g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitSensor);
+            Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
+            g_DisplayMode = kKeyModeMessage;
+        }
+    }
+    if (g_SaveWaitBits & kSaveWaitBoard) {
+        uint8_t result = g_LinkSaveResult;
+        if (result == 1) {
+            g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitBoard);
+            g_LinkSaveResult = 255;
+            Event_Put(kEventSaveDone);
+        } else if (result == 0) {
+            g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitBoard);
+            g_LinkSaveResult = 255;
+            Lcd_ClearSpan(kRowMessage, 0, 145);
+            Lcd_DrawText(kRowMessage, 36, "Save Failed!");
+            g_DisplayMode = kKeyModeMessage;
+        }
+    }
+}
+
+void Fw_MainLoopPass() {
+    Fw_HardwareHook();
+    Link_Tick();
+    if (g_FwHalted) return;
+
+    Meas_UpdateCycle();
+
+    if (Key_HasKey()) {
+        Key_PostEvent(g_DisplayMode, Key_Get());
+        Timer_Restart(kTimerInactivity);
+    }
+    if (g_SaveWaitBits != 0) ReportSaveResults();
+    Vdx_ReportAutoclaveSave();
+
+    if (Event_HasItem()) {
+        uint32_t event = Event_Get();
+        if (Menu_EventAllowed(event)) {
+            Fw_HardwareHook();
+            int32_t result = Menu_HandleEvent(Menu_TopScreen(), event);
+            if (result != -1 && result != 255) Event_Put(static_cast<uint32_t>(result));
+        }
+    }
+    Fw_Housekeeping();
+}
+
+static void BlinkStep() {
+    Fw_HardwareHook();
+    uint8_t top = Menu_TopScreen();
+    if (Filter_IsStabilityActive() && top == kScreenNumericEditor) {
+        ++g_StateMarkerStep;
+        Meas_DrawStateMarker(g_StateMarkerStep);
+        if (g_StateMarkerStep > 3) g_StateMarkerStep = 0;
+    } else {
+        g_StateMarkerStep = 0;
+    }
+
+    if (g_SymbolBlinkPhase == 1) {
+        g_SymbolBlinkPhase = 0;
+        for (uint32_t channel = 0; channel < 2; ++channel) {
+            if (g_SymbolBlinkMask & (1u << channel)) Lcd_DrawChannelSymbol(channel);
+            if (Menu_IsChannelHeld()) Home_DrawChannelHoldMarks(0);
+        }
+        if (Hold_IsOutputHoldActive()) {
+            if (g_HoldMarkPhase == 0) {
+                Home_BlinkHoldMark(0);
+            } else {
+                Home_BlinkChannelLetter(0);
+            }
+        }
+    } else {
+        g_SymbolBlinkPhase = 1;
+        for (uint32_t channel = 0; channel < 2; ++channel) {
+            if (g_SymbolBlinkMask & (1u << channel)) Lcd_EraseChannelSymbol(channel);
+            if (Menu_IsChannelHeld()) Home_DrawChannelHoldMarks(1);
+        }
+        if (Hold_IsOutputHoldActive()) {
+            if (g_HoldMarkPhase == 0) {
+                Home_BlinkHoldMark(1);
+                g_HoldMarkPhase = 1;
+            } else {
+                Home_BlinkChannelLetter(1);
+                g_HoldMarkPhase = 0;
+            }
+        }
+    }
+    Lcd_StepBlinkField();
+    g_BlinkTick.store(0, std::memory_order_relaxed);
+    Fw_HardwareHook();
+}
+
+void Fw_Housekeeping() {
+    if (Menu_TopScreen() != kScreenDisplayTest && g_BlinkTick.load(std::memory_order_relaxed)) BlinkStep();
+
+    if (Timer_Expired(kTimerOneSecond)) {
+        if (Timer_Expired(kTimerInactivity) && g_MenuPositionPending == 0) {
+            Event_Put(kEventHome);
+        } else {
+            if (Menu_TopScreen() == kScreenNumericEditor) Event_Put(kEventEditorSecond);
+            Event_Put(kEventSecond);
+        }
+    }
+    if (Timer_Expired(kTimerDisplayRefresh)) {
+        Timer_Stop(kTimerDisplayRefresh);
+        Lcd_RefreshController();
+        Event_Put(kEventHome);
+    }
+    if (Timer_Expired(kTimerTimedHold)) Screen_EndTimedHold();
+}
