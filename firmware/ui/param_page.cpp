@@ -1,0 +1,1483 @@
+// Parameter page engine: opens a page of the page table, draws its labels and choices in the
+// display language, steps the choices with the keys, writes them into the working set and
+// decides on ENTER what comes next.
+#include "ui/param_page.h"
+
+#include <cstring>
+
+#include "core/fmt.h"
+#include "core/keypad.h"
+#include "core/lcd.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/timers.h"
+#include "core/ui_ids.h"
+#include "digital_sensor/sens_diag.h"
+#include "measurement/calibration.h"
+#include "measurement/chan_reset.h"
+#include "measurement/chan_sensor.h"
+#include "measurement/channel.h"
+#include "measurement/conductivity.h"
+#include "measurement/meas.h"
+#include "measurement/oxygen.h"
+#include "outputs/hold.h"
+#include "settings/settings_sensor.h"
+#include "settings/settings_system.h"
+#include "settings/settings_work.h"
+#include "ui/home.h"
+#include "ui/menu.h"
+#include "ui/menu_tree.h"
+#include "ui/value_page.h"
+
+PageEditState g_PageEdit;
+uint8_t g_PageCursor;
+uint8_t g_ValuePageMode;
+
+// The selectors of the pages: the set point (pages 0, 1, 2, 38), the analog output (27, 28, 30,
+// 37), the relay (3, 19, 46, 50), the alarm/clean setup (20), the alarm cause (21) and the digital
+// input (22).
+static uint8_t s_SetPoint;
+static uint8_t s_Output;
+static uint8_t s_Relay;
+static uint8_t s_Setup;
+static uint8_t s_Cause;
+static uint8_t s_Input;
+// Choices that belong to the page's own procedure rather than to a setting (the reset and yes/no
+// questions, the relay test, the links of the output pages); kept while the menus are open.
+static int8_t s_PageChoices[kParamPageCount][kParamFields];
+// The relay test page drives the relays while it is open.
+static constexpr uint32_t kPageRelayTest = 16;
+
+static constexpr uint8_t kGroupYesNo = 1;
+static constexpr uint8_t kChoiceYes = 0;
+static constexpr uint8_t kChoiceNo = 1;
+static constexpr int32_t kResultStay = -1;
+// The leave marker stands in the last cell of row 12.
+static constexpr uint32_t kMarkerChannel = 0;
+
+// Text groups the engine draws from besides the page table.
+static constexpr uint32_t kGroupTempSource = 32;
+static constexpr uint32_t kGroupValueLabels = 33;
+static constexpr uint32_t kTextFixed = 6;  // "Fixed", the fifth temperature source
+static constexpr uint32_t kGroupSensorTypes = 58;
+static constexpr uint32_t kGroupMenuSensorSetup = 20;
+static constexpr uint32_t kTextStressAdjustment = 5;
+static constexpr uint32_t kGroupLabels23 = 23;
+static constexpr uint32_t kTextUseOcHash = 13;
+static constexpr uint32_t kGroupLabels25 = 25;
+static constexpr uint32_t kTextConductivity = 7;
+static constexpr uint32_t kTextOnPid = 6;
+static constexpr uint32_t kGroupRelayUsers = 62;
+static constexpr uint32_t kGroupMonitorShort = 81;
+static constexpr uint32_t kSetPointLabelGroup = 22;
+static constexpr uint32_t kTextSp = 0;
+
+// The sensor kinds the channel page offers per channel: the analog sensors of channel A and the
+// digital sensors of channel B (group 58: 0 "Auto", 1 "pH/ORP", 2 "pH/pNa", 3 "Cond(2)",
+// 4 "Cond(4)", 5 "O2 hi", 6 "O2 lo", 7 "O2 Trace", 8 "ppmO2 G", 9 "O2 Opt", 10 "CO2").
+static const uint8_t kSensorTypesA[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+static const uint8_t kSensorTypesB[] = {0, 1, 2, 4, 5, 6, 7, 9, 10};
+static constexpr uint32_t kSensorTypesACount = sizeof kSensorTypesA;
+static constexpr uint32_t kSensorTypesBCount = sizeof kSensorTypesB;
+
+// The alarm causes of group 48 by what they watch: 0 power, 1 software, 2 and 3 the pH glass and
+// reference, 4 to 6 the conductivity cell, 7 channel B, 8 the oxygen electrolyte, 9 to 11 the
+// optical sensor.
+static bool CauseFits(uint32_t cause, uint32_t kind) {
+    if (cause == 2 || cause == 3) return Chan_IsKindPh(kind) != 0;
+    if (cause >= 4 && cause <= 6) return Chan_IsKindConductivity(kind) != 0;
+    if (cause == 8) return kind >= kKindO2High && kind <= kKindO2Optical;
+    if (cause >= 9 && cause <= 11) return kind == kKindO2Optical;
+    return true;
+}
+
+// ---- Small helpers ----------------------------------------------------------------------------
+
+static uint32_t Language() { return g_Language < kLanguages ? g_Language : 0; }
+
+static const ParamPageDesc& Desc() { return *g_PageEdit.desc; }
+
+static uint8_t EditChannel() { return Settings_GetEditChannel(); }
+
+static uint32_t EditKind(uint32_t channel) { return Settings_GetEditKind(channel); }
+
+static uint32_t ActiveKind(uint32_t channel) { return Menu_ActiveKind(channel); }
+
+static bool IsO2Kind(uint32_t kind) { return kind >= kKindO2High && kind <= kKindO2Optical; }
+
+static int8_t ToChoice(uint32_t value) { return static_cast<int8_t>(value > 127 ? 127 : value); }
+
+// A choice index is only ever used within its group: anything outside 0..count-1 reads as the
+// nearest choice, so that no lookup runs into a neighbouring group.
+static uint32_t Clamp(int32_t value, uint32_t count) {
+    if (count == 0 || value < 0) return 0;
+    return static_cast<uint32_t>(value) >= count ? count - 1 : static_cast<uint32_t>(value);
+}
+
+static uint8_t RelayOrNone(int8_t value) { return value >= 0 && value < 2 ? static_cast<uint8_t>(value) : kRelayNone; }
+
+static const uint8_t* SensorTypes(uint32_t channel, uint32_t* count) {
+    *count = channel == 0 ? kSensorTypesACount : kSensorTypesBCount;
+    return channel == 0 ? kSensorTypesA : kSensorTypesB;
+}
+
+// The unit list of the edited kind that the analog output page steps through.
+static uint32_t UnitList() {
+    uint32_t kind = EditKind(EditChannel());
+    return Fmt_UnitListLength(kind) > 0 ? kind : 0;
+}
+
+// The number of choices of a field as the page offers them now.
+static uint32_t ChoiceCount(uint32_t page, uint32_t field) {
+    const ParamPageDesc& d = g_ParamPageTable[page];
+    uint32_t count = d.choiceCount[field];
+    if (page == 37 && field == 1) count = Fmt_UnitListLength(UnitList());
+    if (page == 61 && field == 2) SensorTypes(g_PageEdit.values[0] == 1 ? 1 : 0, &count);
+    if (page == 14 && field == 0 && ActiveKind(Menu_CurrentChannel()) == kKindO2Optical) count += 1;
+    if (page == 13 && field == 3 && EditKind(EditChannel()) == kKindPhPna) count = 11;
+    return count == 0 ? 1 : count;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+static uint32_t CopyText(uint32_t group, uint32_t index, char* out) {
+    return Text_CopyItem(Text_GetOffset(group, index, Language()), out);
+}
+
+// The text of a field's value in the display language.
+static void ValueText(uint32_t page, uint32_t field, int32_t value, char* out) {
+    out[0] = '\0';
+    const ParamPageDesc& d = g_ParamPageTable[page];
+    uint8_t group = d.choiceGroup[field];
+    uint32_t count = ChoiceCount(page, field);
+    uint32_t index = Clamp(value, count);
+    if (group == kGroupNumber) {
+        out[0] = static_cast<char>('1' + index);
+        out[1] = '\0';
+    } else if (page == 61 && field == 2) {
+        uint32_t n = 0;
+        const uint8_t* types = SensorTypes(g_PageEdit.values[0] == 1 ? 1 : 0, &n);
+        CopyText(kGroupSensorTypes, types[Clamp(static_cast<int32_t>(index), n)], out);
+    } else if (page == 11 && field == 2 && index == 4) {
+        CopyText(kGroupValueLabels, kTextFixed, out);
+    } else if (page == 11 && field == 2) {
+        CopyText(kGroupTempSource, index, out);
+    } else if (group < kGroupCalUnits) {
+        // The choice count of a field never exceeds its group; the clamp keeps even a table
+        // error inside the group.
+        uint32_t size = group < kTextGroups ? g_TextGroupSizes[group] : 0;
+        CopyText(group, Clamp(static_cast<int32_t>(index), size), out);
+    }
+}
+
+static uint32_t FieldRow(uint32_t field) { return ParamPage_FieldRow(field); }
+
+// Draws one field's value, blinking when asked.
+static void DrawValue(uint32_t field, uint32_t blink) {
+    const ParamPageDesc& d = Desc();
+    uint32_t page = g_PageEdit.page;
+    uint8_t group = d.choiceGroup[field];
+    if (group == kNoGroup || group == kGroupCalUnits) return;
+    uint32_t lang = Language();
+    uint32_t row = FieldRow(field);
+    uint32_t column = d.valueColumn[lang][field];
+    Lcd_ClearSpan(row, column, d.valueWidth[lang][field]);
+    if (group == kGroupMeasurement) {
+        // The measurement is drawn by its name; the current one inverted instead of blinking.
+        uint32_t list = UnitList();
+        uint32_t count = Fmt_UnitListLength(list);
+        uint32_t index = Clamp(g_PageEdit.values[field], count);
+        Home_DrawMeasName(row, column, count ? Fmt_UnitAt(list, index) : kMeasNothingShown, blink);
+        return;
+    }
+    char text[kTextMaxChars + 1];
+    ValueText(page, field, g_PageEdit.values[field], text);
+    // Never wider than the field's span, so a value cannot run into its neighbour.
+    uint32_t cells = d.valueWidth[lang][field] / 6;
+    if (cells < kTextMaxChars && std::strlen(text) > cells) text[cells] = '\0';
+    Lcd_DrawTextMode(row, column, blink, text);
+}
+
+static void DrawMarker(uint32_t blink) { Lcd_DrawChannelMark(kMarkerChannel, blink); }
+
+// Draws the current field (or the marker) blinking and every other value plain.
+static void DrawSelection() {
+    g_BlinkField.active = 0;
+    for (uint32_t f = 0; f < kParamFields; ++f) {
+        if (f != g_PageEdit.field) DrawValue(f, 0);
+    }
+    if (g_PageEdit.page == 75) ParamPage_DrawCalUnits(&g_PageEdit);
+    if (g_PageEdit.field < kParamFields) {
+        DrawMarker(0);
+        DrawValue(g_PageEdit.field, 1);
+    } else {
+        DrawMarker(1);
+    }
+}
+
+// The label text of a field in the display language; empty for none.
+static uint32_t LabelText(uint32_t page, uint32_t field, char* out) {
+    out[0] = '\0';
+    uint8_t item = g_ParamPageTable[page].labelItem[field];
+    uint32_t lang = Language();
+    if (page == 33 && field == 0 && g_PageQuantityAbove2 == 0) {
+        return CopyText(kGroupLabels25, kTextConductivity, out);
+    }
+    if ((page == 56 || page == 57) && field == 0) return Text_Copy(Text_Nth(kTextSensorTimerTitles, page - 55), out);
+    if (page == 1 && field == 3 && lang >= 3) return CopyText(kGroupLabels23, kTextUseOcHash, out);
+    if (item == kNoLabel) return 0;
+    return CopyText(ParamPage_LabelGroup(page), item, out);
+}
+
+static uint32_t LabelColumn(uint32_t field) { return Desc().labelColumn[Language()][field]; }
+
+// A digit '1' + n at a column.
+static uint32_t DrawDigit(uint32_t row, uint32_t column, uint32_t n) {
+    char text[2] = {static_cast<char>('1' + (n < 9 ? n : 8)), '\0'};
+    return Lcd_DrawText(row, column, text);
+}
+
+// The name of a set point's measurement: the letter of its display line ("_" when off).
+static void DrawSetPointLine(uint32_t row, uint32_t column) {
+    uint8_t source = g_WorkSet.setPoints.source[s_SetPoint < kSetPointCount ? s_SetPoint : 0];
+    Lcd_DrawTextRef(row, column, Text_Nth(kTextLineLetters, source < 4 ? source : 4));
+}
+
+// What uses the relay of a "Stop OC" page, at most the cells before the page's value.
+static void DrawRelayUser(uint32_t page, uint32_t row, uint32_t column, uint32_t maxCells) {
+    char text[kTextMaxChars + 1];
+    text[0] = '\0';
+    uint8_t relay = s_Relay < 2 ? s_Relay : 0;
+    uint32_t usage = Relay_GetUsage(relay);
+    if (usage == 16) {
+        CopyText(kGroupRelayUsers, 0, text);
+    } else if (usage == 32) {
+        CopyText(kGroupRelayUsers, 1, text);
+    } else if (usage == 48) {
+        uint32_t n = CopyText(kSetPointLabelGroup, kTextSp, text);
+        for (uint32_t i = 0; i < kSetPointCount; ++i) {
+            if (g_WorkSet.setPoints.source[i] != kSetPointSourceOff && g_WorkSet.setPoints.relay[i] == relay) {
+                text[n++] = static_cast<char>('1' + i);
+                text[n] = '\0';
+                break;
+            }
+        }
+    } else if (usage >= 96) {
+        CopyText(kGroupMonitorShort, (usage - 96) / 16, text);
+    } else if (page == 50 || relay == g_WorkSet.pid.relayPositive || relay == g_WorkSet.pid.relayNegative) {
+        CopyText(kGroupLabels25, kTextOnPid, text);
+    }
+    if (std::strlen(text) > maxCells) text[maxCells] = '\0';
+    Lcd_DrawText(row, column, text);
+}
+
+static void DrawLabelsAndExtras(uint32_t page) {
+    uint32_t lang = Language();
+    char text[kTextMaxChars + 1];
+    uint32_t ends[kParamFields] = {0, 0, 0, 0};
+    for (uint32_t f = 0; f < kParamFields; ++f) {
+        uint32_t n = LabelText(page, f, text);
+        uint32_t column = LabelColumn(f);
+        if (n > 0) Lcd_DrawText(FieldRow(f), column, text);
+        ends[f] = column + 6 * n;
+    }
+    const ParamPageDesc& d = Desc();
+    switch (page) {
+        case 1:
+            if (lang < 3) Lcd_DrawText(kRowMessage, d.valueColumn[lang][3] - 6, "#");
+            break;
+        case 2:
+            DrawSetPointLine(kRowMessage, LabelColumn(2));
+            Lcd_DrawText(kRowMessage, d.valueColumn[lang][3] - 6, "#");
+            break;
+        case 3:
+            DrawDigit(kRowMessage, ends[2], s_Relay);
+            break;
+        case 27:
+            DrawDigit(kRowMessage, ends[2] + 6, s_Output);
+            break;
+        case 38:
+            Lcd_DrawTextRef(kRowStatus, ends[0] + 6, Text_Nth(kTextLineLetters, s_Output < 2 ? s_Output : 0));
+            DrawSetPointLine(kRowMessage, ends[2] + 6);
+            break;
+        case 46:
+        case 50:
+        case 52:
+            Lcd_DrawText(kRowStatus, ends[0] + 6, "#");
+            DrawDigit(kRowStatus, ends[0] + 12, s_Relay);
+            DrawRelayUser(page, kRowMessage, LabelColumn(2), d.valueColumn[lang][3] / 6 - 1);
+            break;
+        case 77:
+            Lcd_DrawText(kRowMessage, LabelColumn(2), "LED = ");
+            break;
+        case 82:
+            CopyText(kGroupMenuSensorSetup, kTextStressAdjustment, text);
+            Lcd_DrawText(kRowStatus, LabelColumn(0), text);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Opening a page ---------------------------------------------------------------------------
+
+uint32_t ParamPage_FirstField(const uint8_t* choiceGroups) {
+    for (uint32_t f = 0; f < kParamFields; ++f) {
+        if (choiceGroups[f] != kNoGroup) return f;
+    }
+    return 0;
+}
+
+uint32_t ParamPage_IndexOfByte(const uint8_t* array, uint32_t length, uint8_t value) {
+    for (uint32_t i = 0; i < length; ++i) {
+        if (array[i] == value) return i;
+    }
+    return length;
+}
+
+void ParamPage_SetCurrent(uint32_t page) {
+    if (page >= kParamPageCount) page = 0;
+    g_PageEdit.desc = &g_ParamPageTable[page];
+    g_PageEdit.page = static_cast<uint8_t>(page);
+}
+
+uint32_t ParamPage_CurrentPage() { return g_PageEdit.page; }
+
+// Page 16 puts each value on its relay at once; the periodic relay, cleaning and PID tasks leave
+// the relays alone until the settings are copied again.
+static void DriveTestRelays() {
+    for (uint32_t relay = 0; relay < kRelayCount; ++relay) {
+        Relay_SetContact(relay, g_PageEdit.values[relay] == 1 ? 1 : 0);
+    }
+    g_PeriodicTasksSuspended = 1;
+}
+
+int32_t ParamPage_Open(uint32_t page, uint32_t mode) {
+    // An id that no page carries (the table's length) opens nothing.
+    if (page >= kParamPageCount) return kResultStay;
+    g_DisplayMode = kKeyModeMenu;
+    ParamPage_SetCurrent(page);
+    g_PageEdit.field = static_cast<uint8_t>(ParamPage_FirstField(Desc().choiceGroup));
+    Menu_ClearStatusRows();
+    DrawLabelsAndExtras(page);
+    ParamPage_LoadValues(page);
+    if (page == kPageRelayTest) DriveTestRelays();
+    if (mode == 1) g_PageEdit.field = kParamLeaveMarker;
+    DrawSelection();
+    if (page == 68 && (g_ChosenMode == 1 || g_ChosenMode == 2)) {
+        const ParamPageDesc& d = Desc();
+        Lcd_ClearSpan(kRowMessage, d.valueColumn[Language()][3], d.valueWidth[Language()][3]);
+    }
+    return kResultStay;
+}
+
+// ---- Values and the working set ---------------------------------------------------------------
+
+// The sensor service each reset question runs (fields 0 and 2 of pages 63, 64, 65, 70 and 84):
+// 1 the CIP count, 2 the SIP count, 3 the autoclave count, 4 the time to maintenance; the
+// lifetime indicator has no reset of its own in the sensor.
+static constexpr uint8_t kNoReset = 255;
+static const uint8_t kCounterResets[5][2] = {{kNoReset, 4}, {1, 2}, {3, kNoReset}, {kNoReset, kNoReset}, {4, 3}};
+
+static uint8_t SetPointIndex() { return s_SetPoint < kSetPointCount ? s_SetPoint : 0; }
+static uint8_t OutputIndex() { return s_Output < kAoutCount ? s_Output : 0; }
+
+// A relay the cleaning uses reads as none on the pages that pass it over.
+static int8_t RelayShown(uint8_t relay) {
+    uint8_t clean = g_WorkSet.cleaning.relay;
+    if (relay >= kRelayNone || (clean < kRelayNone && relay == clean)) return kRelayNone;
+    return static_cast<int8_t>(relay);
+}
+
+static ParamChannelEdit& ChannelParams() { return g_WorkSet.params.channel[EditChannel()]; }
+
+// The slots of the monitoring and cycle pages: 55 to 57 the three monitors, 58 to 60 the cycles.
+static SlotMonitor& Monitor(uint32_t page) { return g_SlotEdit.monitor[page - 55 < kMonitorRecords ? page - 55 : 0]; }
+static SlotCycle& Cycle(uint32_t page) { return g_SlotEdit.cycle[page - 58 < kCycleKinds ? page - 58 : 0]; }
+
+void ParamPage_LoadValues(uint32_t page) {
+    int8_t* v = g_PageEdit.values;
+    for (uint32_t f = 0; f < kParamFields; ++f) v[f] = s_PageChoices[page < kParamPageCount ? page : 0][f];
+    SettingsWorkingSet& w = g_WorkSet;
+    uint8_t sp = SetPointIndex();
+    uint8_t out = OutputIndex();
+    uint8_t relay = s_Relay < 2 ? s_Relay : 0;
+    switch (page) {
+        case 0:
+        case 38:
+            Settings_RefreshSetPointDefaults(page == 38 ? out : sp);
+            if (page == 38) {
+                v[3] = ToChoice(w.setPoints.type[out]);
+                break;
+            }
+            v[0] = ToChoice(sp);
+            v[1] = ToChoice(w.setPoints.source[sp] <= kSetPointSourceOff ? w.setPoints.source[sp] : kSetPointSourceOff);
+            v[3] = ToChoice(w.setPoints.type[sp]);
+            break;
+        case 1:
+        case 2:
+            v[0] = ToChoice(sp);
+            v[1] = ToChoice(w.setPoints.rangeAction[sp]);
+            v[3] = RelayShown(w.setPoints.relay[sp]);
+            // The cleaning's relay is not the set point's: the set point has none.
+            w.setPoints.relay[sp] = static_cast<uint8_t>(v[3]);
+            break;
+        case 3:
+            v[0] = ToChoice(w.relays.holdBehaviour[relay]);
+            v[3] = ToChoice(w.relays.sense[relay]);
+            break;
+        case 4:
+            for (uint32_t f = 0; f < 4; ++f) v[f] = ToChoice(w.channel.lines.lineSlot[f]);
+            break;
+        case 5:
+            v[2] = ToChoice(g_SystemEdit.errorDisplay);
+            break;
+        case 6:
+            for (uint32_t f = 0; f < 4; ++f)
+                v[f] = ToChoice(w.channel.lines.resolution[f] < 4 ? w.channel.lines.resolution[f] : 4);
+            break;
+        case 7:
+        case 8:
+            v[1] = ToChoice(w.params.filterMode[page == 7 ? 0 : 2]);
+            v[3] = ToChoice(w.params.filterMode[page == 7 ? 1 : 3]);
+            break;
+        case 9:
+        case 10:
+            v[1] = ToChoice(w.params.compMode[page == 9 ? 0 : 2]);
+            v[3] = ToChoice(w.params.compMode[page == 9 ? 1 : 3]);
+            break;
+        case 11:
+            v[2] = ToChoice(ChannelParams().tempSource);
+            break;
+        case 12:
+            v[1] = ToChoice(w.params.channel[0].driftControl);
+            v[3] = ToChoice(w.params.channel[1].driftControl);
+            break;
+        case 13:
+            v[0] = ToChoice(ChannelParams().driftControl);
+            v[3] = ToChoice(ChannelParams().bufferSet);
+            break;
+        case 73:
+            v[0] = ToChoice(ChannelParams().driftControl);
+            v[3] = ToChoice(ChannelParams().bufferSet);
+            break;
+        case 15:
+            v[0] = ToChoice(g_SystemEdit.language);
+            break;
+        case 18:
+            v[0] = ToChoice(w.cleaning.relay);
+            v[2] = ToChoice(w.relays.sense[w.cleaning.relay < 2 ? w.cleaning.relay : 0]);
+            break;
+        case 19:
+            v[2] = ToChoice(w.relays.sense[relay]);
+            break;
+        case 20:
+            v[0] = ToChoice(s_Setup);
+            v[2] = s_Setup == 0 ? RelayShown(w.alarm.relay) : ToChoice(w.cleaning.relay);
+            break;
+        case 21:
+            v[2] = ToChoice(s_Cause);
+            v[3] = (w.alarm.disableMask >> s_Cause) & 1 ? kChoiceNo : kChoiceYes;
+            break;
+        case 22:
+            v[0] = g_SystemEdit.holdOnChange ? kChoiceYes : kChoiceNo;
+            v[2] = ToChoice(s_Input);
+            v[3] = ToChoice(g_SystemEdit.digitalInputHold[s_Input < 2 ? s_Input : 0]);
+            break;
+        case 26:
+            v[0] = ToChoice(g_SystemEdit.calUnlock);
+            break;
+        case 27:
+            v[0] = ToChoice(out);
+            v[1] = ToChoice(out);
+            v[3] = 1;  // the outputs run from 4 to 20 mA
+            break;
+        case 28:
+            v[0] = ToChoice(out);
+            v[1] = ToChoice(w.outputs.alarmEnable[out]);
+            v[2] = ToChoice(w.outputs.alarmLevel[out]);
+            break;
+        case 29:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 68:
+        case 71:
+        case 72:
+            v[2] = ToChoice(g_ChosenMode);
+            v[3] = ToChoice(g_ChosenOption);
+            break;
+        case 30:
+            v[0] = ToChoice(out);
+            v[2] = ToChoice(w.outputs.holdMode[out]);
+            break;
+        case 36:
+            v[1] = ToChoice(w.channel.kind[0]);
+            v[3] = ToChoice(w.channel.kind[1]);
+            break;
+        case 37:
+            v[0] = ToChoice(out);
+            v[1] = ToChoice(Fmt_UnitIndexInList(UnitList(), w.channel.lines.kind[out]));
+            break;
+        case 39:
+        case 40:
+        case 41: {
+            uint32_t first = 2 * (page - 39);
+            v[0] = g_SystemEdit.sectionLock[first] == 1 ? kChoiceYes : kChoiceNo;
+            v[2] = g_SystemEdit.sectionLock[first + 1] == 1 ? kChoiceYes : kChoiceNo;
+            break;
+        }
+        case 42:
+            v[2] = ToChoice(g_SystemEdit.displayFlag);
+            break;
+        case 43:
+            v[2] = ToChoice(w.pid.displayChoice);
+            break;
+        case 44:
+        case 45:
+            v[0] = 0;
+            v[1] = ToChoice(w.pid.pulseType);
+            v[2] = ToChoice(w.pid.relayPositive);
+            v[3] = ToChoice(w.pid.relayNegative);
+            break;
+        case 51:
+            v[2] = ToChoice(CalCond_GetRefTempMode(EditChannel()));
+            break;
+        case 53:
+        case 54:
+            v[2] = ToChoice(w.pidHold[page - 53]);
+            break;
+        case 55:
+        case 56:
+        case 57:
+            v[0] = ToChoice(Monitor(page).off);
+            v[2] = ToChoice(Monitor(page).messageOnly);
+            v[3] = RelayShown(Monitor(page).output);
+            break;
+        case 58:
+        case 59:
+        case 60:
+            v[2] = ToChoice(Cycle(page).messageOnly);
+            v[3] = RelayShown(Cycle(page).output);
+            break;
+        case 61: {
+            uint8_t channel = EditChannel();
+            v[0] = ToChoice(channel);
+            uint32_t n = 0;
+            const uint8_t* types = SensorTypes(channel, &n);
+            uint32_t index = ParamPage_IndexOfByte(types, n, w.channel.kind[channel]);
+            v[2] = ToChoice(index < n ? index : 0);
+            break;
+        }
+        case 74:
+        case 86:
+            v[3] = ToChoice(Settings_GetEditParam28(EditChannel()));
+            break;
+        case 75:
+            v[1] = ToChoice(Settings_GetSlopeUnit(0));
+            v[3] = ToChoice(Settings_GetOffsetUnit(0));
+            break;
+        case 77:
+            v[2] = ToChoice(Settings_GetEditLedMode());
+            break;
+        case 78:
+            v[2] = ToChoice(w.params.sensorFlag);
+            break;
+        case 79:
+            v[0] = ToChoice(Settings_GetEditParam28(EditChannel()));
+            v[3] = ToChoice(ChannelParams().driftControl);
+            break;
+        case 82:
+            // The first choice ("None") is never offered.
+            if (v[3] < 1) v[3] = 1;
+            break;
+        default:
+            break;
+    }
+    // A stored value outside its choices is shown and kept as the nearest choice.
+    for (uint32_t f = 0; f < kParamFields; ++f) {
+        if (g_ParamPageTable[page].choiceGroup[f] != kNoGroup) {
+            v[f] = static_cast<int8_t>(Clamp(v[f], ChoiceCount(page, f)));
+        }
+    }
+}
+
+static uint8_t Byte(int8_t value) { return static_cast<uint8_t>(value < 0 ? 0 : value); }
+
+void ParamPage_ApplyValues(const PageEditState* state) {
+    uint32_t page = state->page;
+    const int8_t* v = state->values;
+    SettingsWorkingSet& w = g_WorkSet;
+    uint8_t sp = SetPointIndex();
+    uint8_t out = OutputIndex();
+    uint8_t relay = s_Relay < 2 ? s_Relay : 0;
+    if (page < kParamPageCount) {
+        for (uint32_t f = 0; f < kParamFields; ++f) s_PageChoices[page][f] = v[f];
+    }
+    switch (page) {
+        case 0: {
+            w.setPoints.source[sp] = Byte(v[1]) <= kSetPointSourceOff ? Byte(v[1]) : kSetPointSourceOff;
+            w.setPoints.type[sp] = Byte(v[3]);
+            Settings_RefreshSetPointDefaults(sp);
+            break;
+        }
+        case 1:
+            w.setPoints.rangeAction[sp] = Byte(v[1]);
+            w.setPoints.relay[sp] = RelayOrNone(v[3]);
+            break;
+        case 2:
+            w.setPoints.relay[sp] = RelayOrNone(v[3]);
+            break;
+        case 38:
+            w.setPoints.type[out] = Byte(v[3]);
+            if (v[1] == kChoiceYes && w.setPoints.type[out] != kSetPointOff) w.setPoints.source[out] = out;
+            Settings_RefreshSetPointDefaults(out);
+            break;
+        case 3:
+            w.relays.holdBehaviour[relay] = Byte(v[0]);
+            w.relays.sense[relay] = Byte(v[3]);
+            break;
+        case 19:
+            w.relays.sense[relay] = Byte(v[2]);
+            break;
+        case 18:
+            w.cleaning.relay = RelayOrNone(v[0]);
+            if (w.cleaning.relay < kRelayNone) w.relays.sense[w.cleaning.relay] = Byte(v[2]);
+            break;
+        case 20:
+            if (s_Setup == 0) {
+                w.alarm.relay = RelayOrNone(v[2]);
+            } else {
+                w.cleaning.relay = RelayOrNone(v[2]);
+            }
+            break;
+        case 21: {
+            uint32_t bit = 1u << (s_Cause < 32 ? s_Cause : 0);
+            if (v[3] == kChoiceYes) {
+                w.alarm.disableMask &= ~bit;
+            } else {
+                w.alarm.disableMask |= bit;
+            }
+            // With power failures watched the alarm relay's contact opens on an alarm, so that a
+            // power loss reads as one.
+            if ((w.alarm.disableMask & 1) == 0 && w.alarm.relay < kRelayNone) {
+                w.relays.sense[w.alarm.relay] = kRelayNormallyClosed;
+            }
+            break;
+        }
+        case 4:
+            for (uint32_t f = 0; f < 4; ++f) w.channel.lines.lineSlot[f] = Byte(v[f]);
+            break;
+        case 37:
+            if (Fmt_UnitListLength(UnitList()) > 0) {
+                w.channel.lines.kind[out] = Fmt_UnitAt(UnitList(), Byte(v[1]));
+                w.channel.lines.channel[out] = EditChannel();
+            }
+            break;
+        case 61: {
+            uint8_t channel = v[0] == 1 ? 1 : 0;
+            w.channel.currentChannel = channel;
+            uint32_t n = 0;
+            const uint8_t* types = SensorTypes(channel, &n);
+            uint8_t kind = types[Clamp(v[2], n)];
+            if (kind != w.channel.kind[channel]) Chan_ResetForSensorKind(channel, kind);
+            break;
+        }
+        case 36:
+            w.channel.kind[0] = Byte(v[1]);
+            w.channel.kind[1] = Byte(v[3]);
+            break;
+        case 28:
+            w.outputs.alarmEnable[out] = Byte(v[1]);
+            w.outputs.alarmLevel[out] = Byte(v[2]);
+            break;
+        case 30:
+            w.outputs.holdMode[out] = Byte(v[2]);
+            break;
+        case 43:
+            w.pid.displayChoice = Byte(v[2]);
+            break;
+        case 44:
+        case 45:
+            if (page == 44) w.pid.pulseType = Byte(v[1]);
+            w.pid.relayPositive = RelayOrNone(v[2]);
+            w.pid.relayNegative = RelayOrNone(v[3]);
+            break;
+        case 53:
+        case 54:
+            w.pidHold[page - 53] = Byte(v[2]);
+            break;
+        case 5:
+            g_SystemEdit.errorDisplay = Byte(v[2]);
+            break;
+        case 15:
+            g_SystemEdit.language = Byte(v[0]);
+            break;
+        case 22:
+            g_SystemEdit.holdOnChange = v[0] == kChoiceYes ? 1 : 0;
+            g_SystemEdit.digitalInputHold[s_Input < 2 ? s_Input : 0] = Byte(v[3]);
+            break;
+        case 26:
+            g_SystemEdit.calUnlock = Byte(v[0]);
+            break;
+        case 39:
+        case 40:
+        case 41: {
+            uint32_t first = 2 * (page - 39);
+            g_SystemEdit.sectionLock[first] = v[0] == kChoiceYes ? 1 : 0;
+            g_SystemEdit.sectionLock[first + 1] = v[2] == kChoiceYes ? 1 : 0;
+            break;
+        }
+        case 42:
+            g_SystemEdit.displayFlag = Byte(v[2]);
+            break;
+        case 6:
+            for (uint32_t f = 0; f < 4; ++f) w.channel.lines.resolution[f] = Byte(v[f]);
+            break;
+        case 7:
+        case 8:
+            w.params.filterMode[page == 7 ? 0 : 2] = Byte(v[1]);
+            w.params.filterMode[page == 7 ? 1 : 3] = Byte(v[3]);
+            break;
+        case 9:
+        case 10:
+            w.params.compMode[page == 9 ? 0 : 2] = Byte(v[1]);
+            w.params.compMode[page == 9 ? 1 : 3] = Byte(v[3]);
+            break;
+        case 11:
+            ChannelParams().tempSource = Byte(v[2]);
+            break;
+        case 12:
+            w.params.channel[0].driftControl = Byte(v[1]);
+            w.params.channel[1].driftControl = Byte(v[3]);
+            break;
+        case 13:
+        case 73:
+            ChannelParams().driftControl = Byte(v[0]);
+            ChannelParams().bufferSet = Byte(v[3]);
+            break;
+        case 55:
+        case 56:
+        case 57:
+            Monitor(page).off = Byte(v[0]);
+            Monitor(page).messageOnly = Byte(v[2]);
+            Monitor(page).output = RelayOrNone(v[3]);
+            break;
+        case 58:
+        case 59:
+        case 60:
+            Cycle(page).messageOnly = Byte(v[2]);
+            Cycle(page).output = RelayOrNone(v[3]);
+            break;
+        case 63:
+        case 64:
+        case 65:
+        case 70:
+        case 84:
+            // "Yes" resets the sensor's counter or timer at once.
+            for (uint32_t f = 0; f < kParamFields; f += 2) {
+                uint8_t action = kCounterResets[page == 63   ? 0
+                                                : page == 64 ? 1
+                                                : page == 65 ? 2
+                                                : page == 70 ? 3
+                                                             : 4][f / 2];
+                if (action != kNoReset && v[f] == kChoiceYes && state->desc->choiceGroup[f] != kNoGroup) {
+                    Meas_RunSensorService(1, action);
+                }
+            }
+            break;
+        case 29:
+        case 31:
+        case 33:
+        case 68:
+        case 71:
+        case 72:
+            g_ChosenMode = Byte(v[2]);
+            break;
+        case 32:
+            g_ChosenMode = Byte(v[2]);
+            g_ChosenOption = Byte(v[3]);
+            break;
+        case 34:
+            g_ChosenMode = Byte(v[2]);
+            g_ChosenOption = Byte(v[3]);
+            break;
+        case 35:
+            g_ChosenOption = Byte(v[3]);
+            break;
+        case 51:
+            CalCond_SetRefTempMode(EditChannel(), Byte(v[2]));
+            break;
+        case 75:
+            Settings_SetSlopeUnit(0, Byte(v[1]));
+            Settings_SetOffsetUnit(0, Byte(v[3]));
+            break;
+        case 74:
+        case 86:
+            Settings_SetEditParam28(EditChannel(), Byte(v[3]));
+            break;
+        case 77:
+            Settings_SetEditLedMode(Byte(v[2]));
+            break;
+        case 78:
+            w.params.sensorFlag = Byte(v[2]);
+            break;
+        case 79:
+            Settings_SetEditParam28(EditChannel(), Byte(v[0]));
+            ChannelParams().driftControl = Byte(v[3]);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+uint32_t ParamPage_IsCleanRelay(const PageEditState* state) {
+    uint8_t clean = g_WorkSet.cleaning.relay;
+    if (clean >= kRelayNone) return 0;
+    uint32_t page = state->page;
+    uint32_t field = state->field;
+    bool asks = ((page == 1 || page == 2) && field == 3) || (page == 20 && field == 2 && s_Setup == 0) ||
+                (page >= 55 && page <= 60 && field == 3);
+    return asks && state->values[field] == static_cast<int8_t>(clean) ? 1 : 0;
+}
+
+uint32_t ParamPage_ReleasePidRelay(uint8_t relay) {
+    uint32_t released = 0;
+    if (relay >= kRelayNone) return 0;
+    if (g_WorkSet.pid.relayPositive == relay) {
+        g_WorkSet.pid.relayPositive = kRelayNone;
+        released = 1;
+    }
+    if (g_WorkSet.pid.relayNegative == relay) {
+        g_WorkSet.pid.relayNegative = kRelayNone;
+        released = 1;
+    }
+    return released;
+}
+
+uint32_t ParamPage_AnyLinearComp() {
+    for (uint32_t slot = 0; slot < kParamSlots; ++slot) {
+        uint8_t mode = g_WorkSet.params.compMode[slot];
+        if (mode == 1 || mode == 2) return 1;
+    }
+    return 0;
+}
+
+void ParamPage_DrawCalUnits(const PageEditState* state) {
+    const ParamPageDesc& d = *state->desc;
+    uint32_t lang = Language();
+    Lcd_ClearSpan(kRowStatus, d.valueColumn[lang][1], d.valueWidth[lang][1]);
+    Lcd_ClearSpan(kRowMessage, d.valueColumn[lang][3], d.valueWidth[lang][3]);
+    bool slopeCurrent = state->field == 1;
+    bool offsetCurrent = state->field != 1 && state->field < kParamFields;
+    Lcd_DrawTextMode(kRowStatus, d.valueColumn[lang][1], slopeCurrent ? 1 : 0, state->values[1] ? "[mV/pH]" : "[%]");
+    Lcd_DrawTextMode(kRowMessage, d.valueColumn[lang][3], offsetCurrent ? 1 : 0, state->values[3] ? "[mV]" : "[pH]");
+}
+
+// The fields with a choice group, in order.
+static bool Selectable(const PageEditState* s, uint32_t field) {
+    return field < kParamFields && s->desc->choiceGroup[field] != kNoGroup;
+}
+
+static uint32_t LastField(const PageEditState* s) {
+    for (uint32_t f = kParamFields; f-- > 0;) {
+        if (Selectable(s, f)) return f;
+    }
+    return kParamLeaveMarker;
+}
+
+static void MoveField(PageEditState* s, bool forward) {
+    uint32_t page = s->page;
+    uint32_t first = ParamPage_FirstField(s->desc->choiceGroup);
+    bool none = !Selectable(s, first);
+    uint32_t field = s->field;
+    if (none) {
+        field = kParamLeaveMarker;
+    } else if (page == 13 && EditKind(EditChannel()) == kKindPhPna) {
+        // The pNa electrode has its one buffer set: only the drift control and the marker.
+        field = field == kParamLeaveMarker ? 0 : kParamLeaveMarker;
+    } else if (forward) {
+        if (field >= kParamLeaveMarker) {
+            field = first;
+        } else {
+            uint32_t next = field + 1;
+            while (next < kParamFields && !Selectable(s, next)) ++next;
+            // Past the last field comes the leave marker.
+            field = next < kParamFields ? next : kParamLeaveMarker;
+            if (page == 32 && field == 3 && s->values[2] == 1) field = kParamLeaveMarker;
+        }
+    } else {
+        if (field >= kParamLeaveMarker) {
+            field = LastField(s);
+            if (page == 32 && field == 3 && s->values[2] == 1) field = 2;
+        } else if (field <= first) {
+            field = kParamLeaveMarker;
+        } else {
+            uint32_t previous = field;
+            do {
+                --previous;
+            } while (previous > first && !Selectable(s, previous));
+            field = previous;
+        }
+    }
+    s->field = static_cast<uint8_t>(field);
+}
+
+// The next choice of a field, with the page's exceptions; the value stays where a field does not
+// move.
+static int32_t StepValue(PageEditState* s, int32_t direction) {
+    uint32_t page = s->page;
+    uint32_t field = s->field;
+    int32_t value = s->values[field];
+    int32_t count = static_cast<int32_t>(ChoiceCount(page, field));
+    int32_t first = 0;
+    int32_t last = count - 1;
+    if (page == 82 && field == 3) first = 1;  // "None" is never offered
+    if ((page == 29 || page == 34) && field == 2) return value == 0 ? 2 : 0;
+    if (page == 73 && field == 3) {
+        // The CO2 electrode mirrors the buffer set: 8 - value, kept within the sets.
+        return static_cast<int32_t>(Clamp(8 - value, static_cast<uint32_t>(count)));
+    }
+    for (int32_t tries = 0; tries <= count; ++tries) {
+        value += direction;
+        if (value > last) value = first;
+        if (value < first) value = last;
+        s->values[field] = static_cast<int8_t>(value);
+        bool skip = false;
+        if (ParamPage_IsCleanRelay(s)) skip = true;
+        if (page == 21 && field == 2 && !CauseFits(static_cast<uint32_t>(value), EditKind(EditChannel()))) skip = true;
+        if (page == 37 && field == 1) {
+            uint32_t list = UnitList();
+            if (Chan_IsKindSpecialOnA(EditChannel(), Fmt_UnitAt(list, static_cast<uint32_t>(value)))) skip = true;
+        }
+        if (page == 68 && field == 2 && value == 0 && Meas_IsSensorMode2(1)) skip = true;
+        if (!skip) break;
+    }
+    return value;
+}
+
+static bool FieldFixed(const PageEditState* s) {
+    uint32_t page = s->page;
+    uint32_t field = s->field;
+    if (page == 27 && (field == 1 || field == 3)) return true;
+    if (page == 37 && field == 3) return true;
+    if (page == 3 && s_Relay == g_WorkSet.alarm.relay) {
+        if (field == 0) return true;
+        if (field == 3 && (g_WorkSet.alarm.disableMask & 1) == 0) return true;
+    }
+    return false;
+}
+
+// The selector fields: before they move, the page's values go to the working set, and the page
+// then shows the newly selected item.
+static bool IsSelector(uint32_t page, uint32_t field) {
+    if (field == 0) {
+        return page == 0 || page == 19 || page == 20 || page == 27 || page == 1 || page == 37 || page == 30 ||
+               page == 28 || page == 61;
+    }
+    return field == 2 && (page == 21 || page == 3 || page == 22 || page == 62);
+}
+
+static void SelectItem(uint32_t page, int32_t value) {
+    uint8_t v = static_cast<uint8_t>(value < 0 ? 0 : value);
+    switch (page) {
+        case 0:
+        case 1:
+            s_SetPoint = v < kSetPointCount ? v : 0;
+            break;
+        case 20:
+            s_Setup = v < 2 ? v : 0;
+            break;
+        case 27:
+        case 28:
+        case 30:
+        case 37:
+            s_Output = v < kAoutCount ? v : 0;
+            break;
+        case 21:
+            s_Cause = v;
+            break;
+        case 22:
+            s_Input = v < 2 ? v : 0;
+            break;
+        default:
+            break;
+    }
+}
+
+int32_t ParamPage_EditKey(uint32_t event, PageEditState* s) {
+    switch (event) {
+        case kEventLeft:
+        case kEventRight: {
+            uint32_t old = s->field;
+            MoveField(s, event == kEventRight);
+            if (old < kParamFields) DrawValue(old, 0);
+            DrawSelection();
+            return kResultStay;
+        }
+        case kEventUp:
+        case kEventUpRepeat:
+        case kEventDown:
+        case kEventDownRepeat: {
+            if (s->field >= kParamFields || FieldFixed(s)) return kResultStay;
+            uint32_t page = s->page;
+            uint32_t field = s->field;
+            int32_t direction = event == kEventUp || event == kEventUpRepeat ? 1 : -1;
+            if (IsSelector(page, field)) {
+                if (page == 61) {
+                    // A new channel type: its settings start from the type's defaults.
+                    int32_t value = StepValue(s, direction);
+                    s->values[field] = static_cast<int8_t>(value);
+                    uint8_t channel = value == 1 ? 1 : 0;
+                    g_WorkSet.channel.currentChannel = channel;
+                    Chan_ResetForSensorKind(channel, g_WorkSet.channel.kind[channel]);
+                    ParamPage_Open(page, 0);
+                    return kResultStay;
+                }
+                ParamPage_ApplyValues(s);
+                int32_t value = StepValue(s, direction);
+                SelectItem(page, value);
+                if (page == 1 || page == 27 || page == 30) {
+                    // The page stays and shows the values of the newly selected item.
+                    ParamPage_LoadValues(page);
+                    s->values[field] = static_cast<int8_t>(value);
+                    s->field = static_cast<uint8_t>(field);
+                    DrawSelection();
+                } else {
+                    ParamPage_Open(page, 0);
+                    g_PageEdit.field = static_cast<uint8_t>(field);
+                    DrawSelection();
+                }
+                return kResultStay;
+            }
+            int32_t value = StepValue(s, direction);
+            s->values[field] = static_cast<int8_t>(value);
+            if (page == 3 || page == 18 || page == 20 || page == 1 || page == 2 || (page >= 55 && page <= 60)) {
+                if (field == 3 || (page == 18 && field == 0) || (page == 20 && field == 2)) {
+                    if (value >= 0 && value < 2) s_Relay = static_cast<uint8_t>(value);
+                }
+            }
+            if (page == kPageRelayTest) DriveTestRelays();
+            if (page == 61 || page == 37) {
+                DrawSelection();
+            } else {
+                DrawValue(field, 1);
+            }
+            if (page == 75) ParamPage_DrawCalUnits(s);
+            return kResultStay;
+        }
+        case kEventEnter:
+            return s->field >= kParamFields ? 0 : 2;
+        default:
+            return kResultStay;
+    }
+}
+
+// ---- ENTER and what follows -------------------------------------------------------------------
+
+static constexpr int32_t kPagePrevious = 4089;
+static constexpr int32_t kPageNext = 4090;
+static constexpr int32_t kResetQuestion = 4099;
+static constexpr int32_t kResetSystem = 4100;
+static constexpr int32_t kResetSensorCal = 4208;
+static constexpr int32_t kStopRelayPage = 4153;
+static constexpr int32_t kAnalogOutputPage = 4169;
+static constexpr int32_t kChannelPageMarker = 4170;
+static constexpr int32_t kCounterResetPage = 4182;
+
+// The relay a page asks for is used otherwise: by the PID's pulse outputs, or by another user
+// than the one that asks.
+static bool RelayClashes(uint8_t relay, uint32_t own) {
+    if (relay >= kRelayNone) return false;
+    if (relay == g_WorkSet.pid.relayPositive || relay == g_WorkSet.pid.relayNegative) return true;
+    uint32_t usage = Relay_GetUsage(relay);
+    return usage != 0 && usage != own;
+}
+
+static uint32_t OwnUsage(uint32_t page) {
+    if (page == 1 || page == 2) return 48;
+    if (page == 20) return s_Setup == 0 ? 16 : 32;
+    if (page >= 55 && page <= 60) return 96 + 16 * (page - 55);
+    return 0;
+}
+
+// The relay chosen on a page that may clash.
+static uint8_t ChosenRelay(uint32_t page) {
+    const int8_t* v = g_PageEdit.values;
+    if (page == 20) return RelayOrNone(v[2]);
+    return RelayOrNone(v[3]);
+}
+
+// The value page that the screen below shows when this one steps back (4085), or that the
+// engine opens next.
+static void MakeValuePageCurrent(uint32_t id) { g_PendingMenuItem = id; }
+
+int32_t ParamPage_NextOnEnter(uint32_t page, uint32_t where) {
+    bool marker = where == 0;
+    const int8_t* v = g_PageEdit.values;
+    uint8_t channel = Menu_CurrentChannel();
+    switch (page) {
+        case 5:
+        case 8:
+        case 10:
+        case 21:
+        case 28:
+        case 40:
+        case 41:
+        case 65:
+            if (marker) return kPagePrevious;
+            if (page == 10) return ParamPage_AnyLinearComp() ? static_cast<int32_t>(kActionLinComp) : kActionAskSave;
+            if (page == 21) return g_WorkSet.alarm.relay < kRelayNone ? 4137 : static_cast<int32_t>(kActionAskSave);
+            if (page == 28) return 4095;
+            if (page == 40) return kPageNext;
+            return kActionAskSave;
+        case 64:
+            if (marker) return channel == 1 && ActiveKind(1) == kKindO2Optical ? kActionBackToFirst : kPagePrevious;
+            return ActiveKind(1) == kKindCo2 ? static_cast<int32_t>(kActionAskSave) : kPageNext;
+        case 70:
+            if (marker) return (SensDiag_GetCycleAlarmEnable() & 0x40) ? kCounterResetPage : kActionBackToFirst;
+            return kActionAskSave;
+        case 3:
+        case 19:
+        case 39:
+            if (marker) return kActionBack;
+            return page == 39 ? kPageNext : static_cast<int32_t>(kActionAskSave);
+        case 29:
+        case 31:
+        case 34:
+        case 35:
+        case 68:
+        case 71:
+        case 72: {
+            if (marker) return kActionBack;
+            int32_t result;
+            if (g_ChosenMode == kCalModeProcess) {
+                result = page == 68 ? 4244 : page == 34 ? 4245 : static_cast<int32_t>(kActionEditPosition);
+            } else if (page == 68) {
+                result = g_ChosenMode == 1 ? 4247 : 4226;
+                if (g_ChosenMode != 1) MakeValuePageCurrent(0x1082);
+            } else if (page == 34) {
+                MakeValuePageCurrent(0x1082);
+                result = 4226;
+            } else {
+                result = static_cast<int32_t>(kActionList);
+            }
+            uint32_t position = g_MenuPosition;
+            if (Menu_ChannelOfPosition(position) == 0 && g_ChannelKind[0] == kKindPh &&
+                g_ChosenMode != kCalModeProcess && g_WorkSet.params.channel[0].tempSource == 4) {
+                MakeValuePageCurrent(0x1081);
+                result = 4225;
+            }
+            return result;
+        }
+        case 32:
+        case 33:
+            return marker ? static_cast<int32_t>(kActionBack) : static_cast<int32_t>(kActionEditPosition);
+        case 75:
+            return marker ? static_cast<int32_t>(kActionBack) : static_cast<int32_t>(kActionAskSave);
+        case 4:
+        case 7:
+        case 9:
+        case 63:
+        case 84:
+            if (marker) return kActionBackToFirst;
+            if (page == 63) return IsO2Kind(ActiveKind(1)) ? kPageNext : static_cast<int32_t>(kActionAskSave);
+            return kPageNext;
+        case 13:
+        case 73:
+            return marker ? static_cast<int32_t>(kActionBackToFirst) : 4108;
+        case 14:
+            if (marker) return kActionBackToFirst;
+            if (v[1] == kChoiceYes) return v[0] >= 3 ? kResetSensorCal : kResetSystem + v[0];
+            return g_MenuLastNode != 0 ? static_cast<int32_t>(kActionAskSave) : kEventHome;
+        case 23:
+        case 24:
+        case 25:
+        case 76:
+            if (marker) return kResetQuestion;
+            if (v[2] == kChoiceYes) {
+                return page == 76 ? static_cast<int32_t>(kActionSensorMemoryChanged)
+                                  : static_cast<int32_t>(kActionFactoryDefaults) + static_cast<int32_t>(page - 23);
+            }
+            return kEventHome;
+        case 26:
+            return marker ? static_cast<int32_t>(kActionBackOverList) : static_cast<int32_t>(kActionAskSave);
+        case 0: {
+            if (marker) return kActionBackToFirst;
+            uint8_t type = g_WorkSet.setPoints.type[SetPointIndex()];
+            if (type == kSetPointOutside || type == kSetPointBetween) return 4094;
+            if (type == kSetPointHigh || type == kSetPointLow) return 4132;
+            for (uint32_t i = 0; i < kSetPointCount; ++i) {
+                if (g_WorkSet.setPoints.type[i] != kSetPointOff) return 4161;
+            }
+            return kActionAskSave;
+        }
+        case 38: {
+            bool link = s_PageChoices[37][3] == kChoiceYes;
+            if (marker) {
+                if (link) {
+                    ParamPage_SetCurrent(37);
+                    return kActionBack;
+                }
+                return kPagePrevious;
+            }
+            if (!link) return kActionAskSave;
+            uint8_t type = g_WorkSet.setPoints.type[OutputIndex()];
+            if (type == kSetPointOutside || type == kSetPointBetween) return 4094;
+            if (type == kSetPointHigh || type == kSetPointLow) return 4132;
+            return kActionAskSave;
+        }
+        case 1:
+        case 2: {
+            uint8_t relay = ChosenRelay(page);
+            if (RelayClashes(relay, OwnUsage(page))) return kStopRelayPage;
+            if (marker) {
+                uint8_t type = g_WorkSet.setPoints.type[SetPointIndex()];
+                MakeValuePageCurrent(type == kSetPointOff                                   ? 0x1041
+                                     : type == kSetPointOutside || type == kSetPointBetween ? 0xffe
+                                                                                            : 0x1024);
+                return kActionBack;
+            }
+            if (relay >= kRelayNone) return kActionAskSave;
+            if (page == 2) return kActionAskSave;
+            uint8_t line = g_WorkSet.setPoints.source[SetPointIndex()];
+            return Settings_IsCode11To15(Settings_EditLineCode(line)) ? 4227 : 4133;
+        }
+        case 20: {
+            uint8_t relay = ChosenRelay(page);
+            bool clash = RelayClashes(relay, OwnUsage(page));
+            if (marker) return clash ? kStopRelayPage : kActionBackToFirst;
+            if (clash) return kStopRelayPage;
+            if (relay >= kRelayNone) return kActionAskSave;
+            return s_Setup == 0 ? kPageNext : 4104;
+        }
+        case 55:
+        case 56:
+        case 57: {
+            uint8_t relay = ChosenRelay(page);
+            bool clash = RelayClashes(relay, OwnUsage(page)) && v[2] == kChoiceYes;
+            if (clash) return kStopRelayPage;
+            if (marker) return page == 55 ? kActionBackToFirst : kPagePrevious;
+            if (page != 57) return kPageNext;
+            uint32_t kind = EditKind(1);
+            if (kind == kKindPh || kind == kKindPhPna) return 4172;
+            return kind == kKindO2Optical ? 4181 : 4173;
+        }
+        case 37:
+            if (marker) {
+                return EditChannel() == 0 && Chan_IsKindConductivity(EditKind(0)) ? static_cast<int32_t>(kActionBack)
+                                                                                  : kChannelPageMarker;
+            }
+            return s_PageChoices[37][3] == kChoiceYes ? 4128 : 4095;
+        case 50: {
+            uint32_t asking = g_ValuePageMode;
+            if (marker) return asking < 58 ? static_cast<int32_t>(kEventRedraw) : static_cast<int32_t>(kActionBack);
+            if (g_PageCursor == kPageCursorMarker) {
+                if (asking == 56 || asking == 57) return kPagePrevious;
+                if (asking == 20 || asking > 54) return kActionBackToFirst;
+                return kActionBack;
+            }
+            if (v[3] != kChoiceYes) return kActionAskSave;
+            if (asking == 20) return s_Setup == 1 ? 4104 : kPageNext;
+            if (asking == 55 || asking == 56) return kPageNext;
+            if (asking == 1) {
+                uint8_t line = g_WorkSet.setPoints.source[SetPointIndex()];
+                return Settings_IsCode11To15(Settings_EditLineCode(line)) ? 4227 : 4133;
+            }
+            return kActionAskSave;
+        }
+        case 61:
+            if (marker) return kActionBack;
+            if (g_MenuLastNode == 1) {
+                return channel == 0 && Chan_IsKindConductivity(EditKind(0)) ? static_cast<int32_t>(kActionCalEdit2)
+                                                                            : kAnalogOutputPage;
+            }
+            return kActionLineSetup;
+        case 69:
+            if (marker) return kActionPopRedraw;
+            return v[3] == kChoiceYes ? static_cast<int32_t>(kActionSelectMode2)
+                                      : static_cast<int32_t>(kActionCalNotDone);
+        case 74:
+        case 79:
+            if (marker) {
+                MakeValuePageCurrent(page == 74 ? 0x1085 : 0x1084);
+                return kActionBack;
+            }
+            return 4110;
+        case 77:
+            if (marker) return kActionBackToFirst;
+            return v[2] == 2 ? 4210 : static_cast<int32_t>(kActionAskSave);
+        case 83:
+            return marker ? static_cast<int32_t>(kActionBackToFirst) : static_cast<int32_t>(kActionOutputSetupPage);
+        case 85:
+            if (marker) {
+                CalO2_ReloadChannel(1);
+                ParamPage_SetCurrent(68);
+                return kActionBack;
+            }
+            return v[3] == kChoiceYes ? 4245 : static_cast<int32_t>(kActionEditPosition);
+        case 86:
+            if (marker) {
+                if (ActiveKind(channel) == kKindO2Optical) {
+                    ParamPage_SetCurrent(85);
+                } else {
+                    CalO2_ReloadChannel(channel);
+                    ParamPage_SetCurrent(34);
+                }
+                return kActionBack;
+            }
+            return v[3] == kChoiceYes ? 4246 : static_cast<int32_t>(kActionEditPosition);
+        case 87:
+            if (marker) {
+                ParamPage_SetCurrent(68);
+                return kActionBack;
+            }
+            if (v[2] == kChoiceYes) {
+                Chan_NotifyMemoryChanged(1);
+                return kActionWaitThenPage;
+            }
+            MakeValuePageCurrent(0x1082);
+            return 4226;
+        case 22:
+        case 46:
+        case 53:
+        case 78:
+        case 80:
+            if (marker) {
+                if (page == 22) ParamPage_SetCurrent(83);
+                if (page == 53 && g_MenuDepth >= 2 && g_MenuStack[g_MenuDepth - 2] == kScreenParamPage) {
+                    ParamPage_SetCurrent(46);
+                }
+                return kActionBack;
+            }
+            if (page == 46) {
+                if (ParamPage_ReleasePidRelay(s_Relay)) return 4144;
+                return g_PageCursor == kPageCursorMarker ? static_cast<int32_t>(kActionBackToFirst) : 4164;
+            }
+            return kActionAskSave;
+        case 16:
+            return marker ? static_cast<int32_t>(kActionBackToFirst) : kEventHome;
+        case 27:
+            return marker ? static_cast<int32_t>(kActionBackToFirst) : kPageNext;
+        default:
+            return marker ? static_cast<int32_t>(kActionBackToFirst) : static_cast<int32_t>(kActionAskSave);
+    }
+}
+
+// Pages whose ENTER may lead to the "Stop OC" question note where they were.
+static bool AsksStopRelay(uint32_t page) {
+    return page == 1 || page == 2 || page == 20 || page == 27 || page == 37 || (page >= 55 && page <= 57);
+}
+
+static void OpenInPlace(uint32_t page, uint32_t mode) { ParamPage_Open(page, mode); }
+
+int32_t ParamPage_Screen(uint32_t event) {
+    uint32_t page = g_PageEdit.page;
+    if (event == kEventRedraw) {
+        g_PageCursor = 0;
+        bool calType = page == 31 || page == 33 || page == 34 || page == 68 || page == 71 || page == 72;
+        if (calType && Settings_GetHoldOutputs() == 0) Menu_SetTimedHold(0);
+        if (page == 46) return kActionBack;
+        if (page == 50) {
+            if (g_ValuePageMode < 58) {
+                OpenInPlace(g_ValuePageMode, 1);
+                return kResultStay;
+            }
+            return kActionBack;
+        }
+        OpenInPlace(page, 1);
+        return kResultStay;
+    }
+    if (event != kEventEnter) {
+        if (event == kEventSecond || event >= kActionFirst) return kResultStay;
+        return ParamPage_EditKey(event, &g_PageEdit);
+    }
+    ParamPage_ApplyValues(&g_PageEdit);
+    int32_t where = ParamPage_EditKey(event, &g_PageEdit);
+    if (AsksStopRelay(page)) {
+        g_PageCursor = where == 0 ? kPageCursorMarker : kPageCursorField;
+        g_ValuePageMode = static_cast<uint8_t>(page);
+    }
+    int32_t result = ParamPage_NextOnEnter(page, static_cast<uint32_t>(where));
+    uint32_t editChannel = EditChannel();
+    switch (result) {
+        case kPagePrevious: {
+            uint32_t previous = page > 0 ? page - 1 : 0;
+            if (page == 57 && EditKind(1) == kKindO2Optical && editChannel == 1) previous = 55;
+            if (page == 64 && EditKind(1) == kKindCo2) previous = 84;
+            OpenInPlace(previous, 1);
+            break;
+        }
+        case kPageNext: {
+            uint32_t next = page + 1 < kParamPageCount ? page + 1 : page;
+            if (page == 64 && ActiveKind(1) == kKindO2Optical && !Meas_HasSensorStatusBit2(1)) next = 70;
+            if (page == 55 && EditKind(1) == kKindO2Optical && editChannel == 1) next = 57;
+            if (page == 84 && EditKind(1) == kKindCo2 && editChannel == 1) next = 64;
+            OpenInPlace(next, 0);
+            break;
+        }
+        case kResetQuestion:
+            OpenInPlace(14, 1);
+            break;
+        case kResetSystem:
+        case kResetSystem + 1:
+        case kResetSystem + 2:
+            OpenInPlace(23 + static_cast<uint32_t>(result - kResetSystem), 0);
+            break;
+        case kResetSensorCal:
+            OpenInPlace(76, 0);
+            break;
+        case kStopRelayPage:
+            s_Relay = ChosenRelay(page) < 2 ? ChosenRelay(page) : s_Relay;
+            OpenInPlace(50, 0);
+            break;
+        case kAnalogOutputPage:
+            OpenInPlace(37, 0);
+            break;
+        case kChannelPageMarker:
+            OpenInPlace(61, 1);
+            break;
+        case kCounterResetPage:
+            OpenInPlace(64, 1);
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+// ---- State ------------------------------------------------------------------------------------
+
+void ParamPage_ResetSelectors(uint32_t setup) {
+    s_SetPoint = 0;
+    s_Output = 0;
+    if (setup == 1) s_Setup = 0;
+}
+
+uint8_t ParamPage_SelectedSetPoint() { return SetPointIndex(); }
+uint8_t ParamPage_SelectedOutput() { return OutputIndex(); }
+void ParamPage_SelectSetPoint(uint8_t index) { s_SetPoint = index < kSetPointCount ? index : 0; }
+void ParamPage_SelectOutput(uint8_t index) { s_Output = index < kAoutCount ? index : 0; }
+
+void ParamPage_ResetState() {
+    std::memset(&g_PageEdit, 0, sizeof g_PageEdit);
+    g_PageEdit.desc = &g_ParamPageTable[0];
+    g_PageCursor = 0;
+    g_ValuePageMode = 0;
+    s_SetPoint = 0;
+    s_Output = 0;
+    s_Relay = 0;
+    s_Setup = 0;
+    s_Cause = 0;
+    s_Input = 0;
+    // A question starts on "No", so that ENTER alone changes nothing.
+    for (uint32_t page = 0; page < kParamPageCount; ++page) {
+        for (uint32_t f = 0; f < kParamFields; ++f) {
+            s_PageChoices[page][f] = g_ParamPageTable[page].choiceGroup[f] == kGroupYesNo ? kChoiceNo : 0;
+        }
+    }
+}
