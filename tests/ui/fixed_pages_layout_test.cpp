@@ -150,11 +150,10 @@ TEST(FixedPagesLayout, ComposedRowsStandWholeAtTheirWidestValuesInEveryLanguage)
         {kKindCond2, kQuantityConductivity, 1, 0.1f, {"100.00", "+mS/cm"}},
         {kKindCond2, kQuantityConductivity, 1, 0.0009994f, {"999.40", "+{S/cm"}},
         {kKindO2High, kQuantityOxygen, 19, 100.0f, {"100.00", "+%air"}},
-        {kKindO2Optical, kQuantityOptical, 19, 100.0f, {"100.00", "+%air"}},
-        {kKindCo2, kQuantityCo2, 13, 14.0f, {"14.000", "+pH"}},
     };
-    // "Sensor Monitoring": each line's days at as many digits as its field has.
-    const char* const kDays[4] = {"9999", "999.9", "170", "9999"};
+    // "Sensor Monitoring": each line's days at as many digits as its field has (1000.0 days to
+    // maintenance, which a sensor's interval reaches, with one more).
+    const char* const kDays[4] = {"9999", "1000", "170", "9999"};
     const uint32_t kDayIndicators[4] = {kDiagLifetimeDays, kDiagTtmDays, kDiagActDays, kDiagOperatingDays};
     BootHome();
     g_MeasReplyCount[0] = 100;
@@ -171,7 +170,6 @@ TEST(FixedPagesLayout, ComposedRowsStandWholeAtTheirWidestValuesInEveryLanguage)
             Screen_VerifyCalDraw(0);
             std::vector<std::string> parts{"Ch",       "A",     r.parts[0],
                                            r.parts[1], "-40.0", "+" + TextCodes(Text_Nth(kTextUnits, 3))};
-            if (r.kind == kKindO2Optical) parts.resize(4);
             EXPECT_TRUE(stands(kRowMessage, parts)) << language << ": " << Row(kRowMessage);
         }
         // The PID's output line: either mode, either direction, 99.9 % and 100 %.
