@@ -470,6 +470,7 @@ void CKorviDemoDlg::CreateControls() {
         field->Bind(wxEVT_TEXT, &CKorviDemoDlg::OnInputText, this);
         field->Bind(wxEVT_KILL_FOCUS, &CKorviDemoDlg::OnInputLeft, this);
     }
+    m_SensorB->Bind(wxEVT_KILL_FOCUS, &CKorviDemoDlg::OnSensorBLeft, this);
 }
 
 void CKorviDemoDlg::OnInitDialog(wxInitDialogEvent& event) {
@@ -509,8 +510,10 @@ void CKorviDemoDlg::OnCharHook(wxKeyEvent& event) {
     // Every key passes here before the control with the focus sees it: Return in an edit must
     // not end the panel. In a field whose text was refused it shows the value in use again.
     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
-        uint32_t field = FieldOfWindow(FindFocus());
+        wxWindow* focus = FindFocus();
+        uint32_t field = FieldOfWindow(focus);
         if (field < kInputFields) ShowFieldInUse(field);
+        if (focus != nullptr && (focus == m_SensorB || focus->GetParent() == m_SensorB)) ShowSensorBInUse();
         return;
     }
     event.Skip();
@@ -702,6 +705,25 @@ void CKorviDemoDlg::OnCbnSelchangeSensorB(wxCommandEvent&) {
                                       g_SensorImageFiles[selection].listText, kSensorChoiceFile),
                      "R718 2roru Simulator", wxOK | wxICON_WARNING, this);
     }
+}
+
+void CKorviDemoDlg::ShowSensorBInUse() {
+    // A name typed into the field chooses nothing: a model is chosen in the list, and an emptied
+    // field takes the sensor off.
+    int32_t shown = Panel_SensorBListIndex();
+    if (m_SensorB->GetValue() == (shown < 0 ? "" : g_SensorImageFiles[shown].listText)) return;
+    m_SettingLists = true;
+    if (shown < 0) {
+        m_SensorB->ChangeValue("");
+    } else {
+        m_SensorB->SetSelection(shown);
+    }
+    m_SettingLists = false;
+}
+
+void CKorviDemoDlg::OnSensorBLeft(wxFocusEvent& event) {
+    ShowSensorBInUse();
+    event.Skip();
 }
 
 void CKorviDemoDlg::OnCbnEditupdateSensorB(wxCommandEvent&) {

@@ -147,6 +147,9 @@ private:
     void SetFieldText(uint32_t field, const char* text);
     // A marked field shows its text in use again (the user left it or pressed Return).
     void ShowFieldInUse(uint32_t field);
+    // Channel B's list shows the model in use again (the user left it or pressed Return).
+    void ShowSensorBInUse();
+    void OnSensorBLeft(wxFocusEvent& event);
     // Marks a field by what became of its text (kFieldTaken: unmarked).
     void MarkField(uint32_t field, uint32_t entry);
     // One spin step of a field's row: its new text into the field.

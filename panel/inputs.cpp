@@ -59,6 +59,8 @@ static std::atomic<uint8_t> s_PrimaryQuantity[2] = {kSimCondSignal, kSimCondSign
 // 1 while channel B's fourth row is a second glass electrode in megaohm, 0 while it is the
 // reference electrode in kilohm (as the dialog first shows it).
 static std::atomic<uint8_t> s_SecondGlassB{0};
+// The entry of channel B's model in use, or kNoSensorIndex; user-interface thread only.
+static uint8_t s_SensorIndexB = kNoSensorIndex;
 
 // Each field's default text and the quantity of its row (primary rows: their channel's primary
 // quantity, looked up when fed).
@@ -79,23 +81,29 @@ static std::string s_FieldText[kInputFields];
 
 KindRow Panel_KindRow(uint32_t kindOrCode) { return kindOrCode < kKindRows ? kKindTable[kindOrCode] : kNoSelection; }
 
-// The number at the start of the text, and the factor of its suffix (1 without one); false when
-// the text does not start with a number.
+static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The number the text holds, and the factor of its suffix K or M (1 without one); false when the
+// text is not wholly a number: blanks may stand around it, nothing else ("5,9", "12abc", "0x50" or
+// a second line are no number, though each starts with one).
 static bool ParseNumber(const char* text, double* value, double* suffixFactor) {
     *value = 0.0;
     *suffixFactor = 1.0;
     if (text == nullptr) return false;
-    size_t n = std::strlen(text);
     const char* p = text;
-    const char* end = text + n;
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const char* end = text + std::strlen(text);
+    while (p < end && IsBlank(*p)) ++p;
     if (p < end && *p == '+') ++p;
     double number = 0.0;
-    if (std::from_chars(p, end, number).ec != std::errc()) return false;
+    std::from_chars_result parsed = std::from_chars(p, end, number);
+    if (parsed.ec != std::errc()) return false;
+    p = parsed.ptr;
+    if (p < end && *p == 'K') *suffixFactor = kOhmsPerKilohm;
+    if (p < end && *p == 'M') *suffixFactor = kOhmsPerMegohm;
+    if (*suffixFactor != 1.0) ++p;
+    while (p < end && IsBlank(*p)) ++p;
     *value = number;
-    if (n > 0 && text[n - 1] == 'K') *suffixFactor = kOhmsPerKilohm;
-    if (n > 0 && text[n - 1] == 'M') *suffixFactor = kOhmsPerMegohm;
-    return true;
+    return p == end;
 }
 
 // A parsed value as the store's float: false for "nan", "inf" and what a float cannot hold.
@@ -156,6 +164,7 @@ std::string Panel_FormatValueText(float value) {
 void Panel_ResetInputs() {
     for (std::atomic<uint8_t>& q : s_PrimaryQuantity) q.store(kSimCondSignal, kRelaxed);
     s_SecondGlassB.store(0, kRelaxed);
+    s_SensorIndexB = kNoSensorIndex;
     for (uint32_t field = 0; field < kInputFields; ++field) s_FieldText[field] = kFieldRows[field].defaultText;
 }
 
@@ -401,6 +410,7 @@ SensorBRows Panel_ChooseSensorB(int32_t selection) {
                          ? static_cast<uint32_t>(selection)
                          : kNoSensorIndex;
     SensorBRows rows;
+    s_SensorIndexB = static_cast<uint8_t>(index);
     rows.primaryUnit = Panel_ApplySensorChoice(1, index);
     rows.kept = RecordSensorChoice(index);
     uint32_t code = SensorCode(index);
@@ -410,9 +420,12 @@ SensorBRows Panel_ChooseSensorB(int32_t selection) {
 }
 
 SensorBRows Panel_ClearSensorB() {
+    s_SensorIndexB = kNoSensorIndex;
     Panel_ApplySensorChoice(1, kNoSensorIndex);
     return SensorBRows{kNoSelection.unitLabel, false, nullptr, nullptr};
 }
+
+int32_t Panel_SensorBListIndex() { return s_SensorIndexB < kSensorListTexts ? s_SensorIndexB : -1; }
 
 const DigitalInputChoice g_DigitalInputChoices[kDigitalInputChoices] = {
     {IDC_DIN1_LOW, 0, 0},
@@ -459,6 +472,7 @@ ChannelSetup Panel_LoadChannelSetup() {
     Panel_SetPrimaryQuantity(0, rowA.primaryQuantity);
     setup.unitA = rowA.unitLabel;
     setup.sensorIndex = Panel_RestoreSensorIndex(Panel_ReadStoredSensorModel(1));
+    s_SensorIndexB = setup.sensorIndex;
     setup.unitB = Panel_ApplySensorChoice(1, setup.sensorIndex);
     // A stored pNa sensor's fourth row counts in megaohm from the start, as after choosing it.
     SetUpFourthRowB(SensorCode(setup.sensorIndex), &setup.fourthUnitB, &setup.fourthTextB);

@@ -33,12 +33,12 @@ extern const SensorImageEntry g_SensorImageFiles[kSensorModels];
 constexpr uint32_t kChannelATypes = 8;
 extern const char* const g_ChannelATypeTexts[kChannelATypes];
 
-// The decimal number at the start of the text, times 1000 for a last character K and 1000000
-// for M; 0.0 when the text holds no number. Independent of the host's locale.
+// The decimal number the text holds, times 1000 for a last character K and 1000000 for M; 0.0
+// when the text is not wholly a number (blanks around it aside). Independent of the host's locale.
 float Panel_ParseValueText(const char* text);
-// The same, for a text that must hold a number: false, and value untouched, when the text does
-// not start with one (letters, a lone sign or point) or its value is no finite float ("nan",
-// "inf", 1e39).
+// The same, for a text that must hold a number: false, and value untouched, when the text is not
+// wholly one (letters, a lone sign or point, a decimal comma, anything after the number) or its
+// value is no finite float ("nan", "inf", 1e39).
 bool Panel_TryParseValueText(const char* text, float* value);
 // Two decimals, with K above 1000 and M above 1000000 (by magnitude).
 std::string Panel_FormatValueText(float value);
@@ -161,6 +161,9 @@ struct SensorBRows {
 SensorBRows Panel_ChooseSensorB(int32_t selection);
 // Channel B's list emptied: no sensor, a resistance primary, no electrode rows.
 SensorBRows Panel_ClearSensorB();
+// The list entry of the model channel B uses, as its list shows it: -1 for no sensor and for the
+// two models the list does not hold.
+int32_t Panel_SensorBListIndex();
 
 // The radio buttons of the two digital inputs: the input and level each one sets.
 struct DigitalInputChoice {

@@ -30,6 +30,10 @@ static const char kDefaultName[kConcNameSize] = "%Conc.";
 static constexpr float kTemperatureSame = 0.001f;
 static constexpr float kTiny = 1e-9f;
 static constexpr float kIncreaseMin = 0.0001f;
+// A reading this close to an end of the table, relative to it, is that end: the float of a point
+// typed in mS/cm, or interpolated to the table's own temperature, lies a hair off the same value
+// read in S/cm.
+static constexpr float kEndHair = 1e-6f;
 static constexpr float kCondStepMin = 1e-10f;
 // Value-page items whose entry may end the table.
 static constexpr uint32_t kItemTemperatures = 45;
@@ -172,6 +176,10 @@ float Conc_FromCondUnit2(float k, float t, uint32_t* status) {
     for (uint32_t m = 0; m < nC; ++m) {
         float low = table.conductivities[j][m];
         cond[m] = low + (t - temps[j]) * (table.conductivities[j + 1][m] - low) / dt;
+    }
+    const uint32_t ends[2] = {0, nC - 1};
+    for (uint32_t end : ends) {
+        if (std::fabs(k - cond[end]) <= kEndHair * std::fabs(cond[end])) k = cond[end];
     }
     uint32_t m = 1;
     while (m < nC && !((cond[m - 1] <= k && k <= cond[m]) || (cond[m] <= k && k <= cond[m - 1]))) ++m;

@@ -477,7 +477,9 @@ float LimitOf(uint32_t n, uint32_t channel) {
 
 bool NoBlankAfterWord1(uint32_t n, uint8_t language) {
     if (n == 51) return true;
-    return language == kLanguageEnglish && (n == 14 || n == 22 || n == 38);
+    if (language == kLanguageEnglish) return n == 14 || n == 22 || n == 38;
+    // The error slopes of the "ppmO2 G" kind, five digits and a sign, fill the row to its end.
+    return (language == kLanguageFrench || language == kLanguageGerman) && (n == 95 || n == 96);
 }
 
 void ComposeSetPoint(Line* line, uint16_t code, uint8_t language) {

@@ -309,7 +309,8 @@ int32_t Screen_TempSourceKey(uint32_t event) {
 static uint8_t s_VerifyChannel;
 static constexpr uint32_t kVerifyLetterColumn = 18;
 static constexpr uint32_t kVerifyValueColumn = 30;
-static constexpr uint32_t kVerifyTempColumn = 90;
+// The temperature and its unit end the row; the reading's unit keeps a blank cell before them.
+static constexpr uint32_t kVerifyTempColumn = 102;
 static constexpr uint32_t kVerifyValueChars = 6;
 static constexpr uint32_t kVerifyTempChars = 5;
 static constexpr float kVerifyValueLimit = 99999.49f;
@@ -360,13 +361,17 @@ void Screen_VerifyCalValue(uint32_t channel) {
     if (channel > 1) channel = 0;
     uint32_t quantity = 0, unit = 0;
     VerifyQuantity(channel, &quantity, &unit);
-    Lcd_ClearSpan(kRowMessage, kVerifyValueColumn, kLeaveMarkColumn - kVerifyValueColumn);
+    Lcd_ClearSpan(kRowMessage, kVerifyValueColumn, kLcdTextColumns - kVerifyValueColumn);
     uint32_t status = 0;
     float value = Cal_GetValueById(kMeasIdBase + channel * 0x1000 + quantity, unit, &status);
     uint8_t prefix = kAutoPrefixNone;
     if (unit == kUnitCodeConductivity && status == kStatusValid) value = Unit_AutoPrefix(value, &prefix);
     uint32_t n = DrawReading(kVerifyValueColumn, value, status, kVerifyValueChars, kVerifyValueLimit, 4);
+    // The unit a cell after the reading, or right against a reading of six characters where a unit
+    // of five (a prefixed conductivity) would run into the temperature.
+    uint32_t unitCells = static_cast<uint32_t>(std::strlen(Unit_GetText(unit))) + (prefix != kAutoPrefixNone ? 1 : 0);
     uint32_t column = kVerifyValueColumn + kCell * (n + 1);
+    if (column + kCell * (unitCells + 1) > kVerifyTempColumn) column -= kCell;
     if (prefix != kAutoPrefixNone) {
         Lcd_DrawText(kRowMessage, column, prefix == kAutoPrefixMilli ? "m" : "{");
         column += kCell;
@@ -375,7 +380,7 @@ void Screen_VerifyCalValue(uint32_t channel) {
     if (g_ChannelKind[channel] == kKindO2Optical) return;
     float temperature = Meas_GetTemperature(channel, &status);
     uint32_t t = DrawReading(kVerifyTempColumn, temperature, status, kVerifyTempChars, kVerifyTempLimit, 3);
-    Lcd_DrawTextRef(kRowMessage, kVerifyTempColumn + kCell * (t + 1), Text_Nth(kTextUnits, kTextUnitCelsius));
+    Lcd_DrawTextRef(kRowMessage, kVerifyTempColumn + kCell * t, Text_Nth(kTextUnits, kTextUnitCelsius));
 }
 
 void Screen_VerifyCalDraw(uint32_t channel) {

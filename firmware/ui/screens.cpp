@@ -54,7 +54,10 @@ void Screen_DrawSensorTimerLine(uint32_t, uint32_t item, uint32_t line) {
     char unit[kTextMaxChars + 1];
     uint32_t unitWidth = 6 * Text_Copy(kTextDayUnit, unit);
     char text[kNumberTextMax + 1];
-    Util_FloatToText(value, 255, kLines[item].decimals, text);
+    // A number that outgrows its field drops its decimals: 1000.0 days to maintenance read 1000.
+    if (Util_FloatToText(value, 255, kLines[item].decimals, text) > kLines[item].width) {
+        Util_FloatToText(value, 255, 0, text);
+    }
     Text_RightJustify(text, kLines[item].width);
     uint32_t column = kLines[item].baseColumn >= unitWidth ? kLines[item].baseColumn - unitWidth : 0;
     column += 6 * Lcd_DrawText(row, column, text);

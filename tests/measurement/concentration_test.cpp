@@ -44,6 +44,12 @@ TEST(ConcTable, InterpolationInTemperatureAndConductivity) {
     EXPECT_NEAR(Conc(0.1f, 20.0f, 0), 1.0f, 1e-5f);
     // The last temperature point is inside the table, a hair above it is not; below the first: 3.
     EXPECT_NEAR(Conc(0.24f, 30.0f, 0), 2.0f, 1e-5f);
+    // Its own points, typed in mS/cm (120 x 0.001 is a hair above 0.12) or interpolated from 0.1.
+    g_ConcTable.conductivities[1][0] = 120.0f * 0.001f;
+    EXPECT_EQ(Conc(0.12f, 30.0f, 0), 1.0f);
+    g_ConcTable.conductivities[0][1] = 0.1f;
+    EXPECT_EQ(Conc(0.24f, 30.0f, 0), 2.0f);
+    TwoByTwo(&g_ConcTable);
     EXPECT_EQ(Conc(0.24f, 30.001f, 2), 0.0f);
     EXPECT_EQ(Conc(0.15f, 19.99f, 3), 0.0f);
     // Conductivity below and above the table's range at the temperature.
@@ -71,7 +77,7 @@ TEST(ConcTable, InterpolationInTemperatureAndConductivity) {
         }
     }
     EXPECT_NEAR(Conc(0.035f * 1.7f, 35.0f, 0), 7.0f, 1e-4f);
-    EXPECT_NEAR(Conc(0.0899999f, 40.0f, 0), 10.0f, 1e-3f);
+    EXPECT_NEAR(Conc(0.09f, 40.0f, 0), 10.0f, 1e-5f);
     EXPECT_NEAR(Conc(0.01f, 0.0f, 0), 2.0f, 1e-4f);
     // A negative result reads 0: a first concentration below zero.
     t.concentrations[0] = -4.0f;

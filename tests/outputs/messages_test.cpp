@@ -14,6 +14,7 @@
 #include "digital_sensor/sens_diag.h"
 #include "measurement/calibration.h"
 #include "measurement/channel.h"
+#include "measurement/ph.h"
 #include "outputs/alarms.h"
 #include "outputs/messages.h"
 #include "rig.h"
@@ -398,9 +399,16 @@ TEST(MessageText, LimitsComputedFromTheChannelsSettings) {
 
 TEST(MessageText, EveryLanguageFitsOneRow) {
     Fresh();
-    uint32_t cut = 0;
-    for (uint8_t language = 0; language < kLanguages; ++language) {
+    // At the widest limits too: the zero points follow the isothermal point to the ends they are
+    // held to, and the ORP limits of a channel that is no pH channel have three digits.
+    const float kIsoPoints[3] = {-50.0f, 100.0f, 7.0f};
+    for (uint32_t pass = 0; pass < 3 * kLanguages; ++pass) {
+        uint8_t language = static_cast<uint8_t>(pass % kLanguages);
         g_Language = language;
+        for (uint32_t status = 0, channel = 0; channel < 2; ++channel) {
+            g_ChannelKind[channel] = pass < 2 * kLanguages ? 2 : 1;
+            CalPh_SetIsoPoint(channel, kIsoPoints[pass / kLanguages], &status);
+        }
         for (uint32_t code = 2; code < 1260; ++code) {
             if (!Msg_IsValidCode(static_cast<uint16_t>(code))) continue;
             char buffer[kMsgLineSize];
@@ -410,10 +418,9 @@ TEST(MessageText, EveryLanguageFitsOneRow) {
             ASSERT_LE(length, 24u) << "language " << int(language) << " code " << code;
             EXPECT_EQ(length, n < 24 ? n : 24u) << "language " << int(language) << " code " << code;
             EXPECT_GT(length, 0u) << "language " << int(language) << " code " << code;
-            if (n > 24) ++cut;
+            EXPECT_LE(n, 24u) << "language " << int(language) << " code " << code << ": " << buffer;
         }
     }
-    EXPECT_GT(cut, 0u) << "some lines are longer than a row and are cut";
 
     // The language rules: French leaves "pH" out of the resistance rows, German says "Warn" on the
     // O2 rows 19 and 20, only English writes ".3".

@@ -26,8 +26,8 @@ TEST(PanelInputs, ValueTextsWithKAndMSuffixes) {
     EXPECT_FLOAT_EQ(Panel_ParseValueText("-12.5"), -12.5f);
     EXPECT_FLOAT_EQ(Panel_ParseValueText(" 7"), 7.0f);
     EXPECT_FLOAT_EQ(Panel_ParseValueText("+3"), 3.0f);
-    // Only the number at the start counts; no number reads as zero.
-    EXPECT_FLOAT_EQ(Panel_ParseValueText("25.0oC"), 25.0f);
+    // A text that is not wholly a number reads as zero.
+    EXPECT_FLOAT_EQ(Panel_ParseValueText("25.0oC"), 0.0f);
     EXPECT_FLOAT_EQ(Panel_ParseValueText("abc"), 0.0f);
     EXPECT_FLOAT_EQ(Panel_ParseValueText("M"), 0.0f);
     EXPECT_FLOAT_EQ(Panel_ParseValueText(""), 0.0f);
@@ -58,8 +58,8 @@ TEST(PanelInputs, TextsIgnoreTheDesktopsDecimalComma) {
     EXPECT_TRUE(Panel_EnterFieldText(kFieldBTemperature, "25.5"));
     EXPECT_FLOAT_EQ(Panel_GetSimInput(1, kSimTemperatureB), 25.5f);
     EXPECT_EQ(Panel_StepField(kFieldBTemperature, -1), "25.51");
-    // A comma ends the number at its start, as any other character does.
-    EXPECT_FLOAT_EQ(Panel_ParseValueText("2,5"), 2.0f);
+    // A decimal comma makes no number.
+    EXPECT_FALSE(Panel_EnterFieldText(kFieldBTemperature, "2,5"));
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -90,7 +90,8 @@ TEST(PanelInputs, ATextThatIsNoNumberKeepsTheValueInUse) {
     // keeps what it had; the emptied edit keeps its own rule.
     Panel_StoreInputText(0, kSimElementOhm, "1097.4");
     for (const char* text :
-         {"abc", "nan", "NaN", "-nan", "inf", "+inf", "-", ".", "K", "M", " ", "1e39", "1e400", "-1e39M"}) {
+         {"abc",  "nan",   "NaN",    "-nan", "inf",  "+inf",  "-",        ".",      "K",     "M",  " ",
+          "1e39", "1e400", "-1e39M", "5,9",  "0x50", "12abc", "100\n200", "25.0oC", "2.2MM", "1e", "2 M"}) {
         EXPECT_FALSE(Panel_StoreInputText(0, kSimElementOhm, text)) << text;
         EXPECT_FLOAT_EQ(Panel_GetSimInput(0, kSimElementOhm), 1097.4f) << text;
         float value = 7.0f;
@@ -111,10 +112,8 @@ TEST(PanelInputs, ATextThatIsNoNumberKeepsTheValueInUse) {
     EXPECT_FALSE(Panel_ReadAnalogInput("mA"));
     EXPECT_FALSE(Panel_ReadAnalogInput("inf"));
     EXPECT_FLOAT_EQ(Panel_GetSimInput(0, kSimAnalogInput), 12.5f);
-    // A number at the start is taken, whatever follows it.
-    EXPECT_TRUE(Panel_StoreInputText(1, kSimTemperatureB, "25.0oC"));
-    EXPECT_FLOAT_EQ(Panel_GetSimInput(1, kSimTemperatureB), 25.0f);
-    EXPECT_TRUE(Panel_StoreInputText(1, kSimTemperatureB, " +30"));
+    // Blanks around the number are no part of the text.
+    EXPECT_TRUE(Panel_StoreInputText(1, kSimTemperatureB, " +30\t"));
     EXPECT_FLOAT_EQ(Panel_GetSimInput(1, kSimTemperatureB), 30.0f);
     // The empty texts keep their values: 0 in a sensor row, 4 mA in the analog input.
     EXPECT_TRUE(Panel_StoreInputText(1, kSimTemperatureB, ""));
@@ -139,8 +138,8 @@ TEST(PanelInputs, FieldsKeepTheTextTheirValueCameFrom) {
     // last number.
     Panel_SetPrimaryQuantity(0, kSimElectrodeVolts);
     const char* typed[] = {"-", "-5", "-59", "-59.", "-59.1", "-59.1x"};
-    const bool taken[] = {false, true, true, true, true, true};
-    const char* inUse[] = {"0.00", "-5", "-59", "-59.", "-59.1", "-59.1x"};
+    const bool taken[] = {false, true, true, true, true, false};
+    const char* inUse[] = {"0.00", "-5", "-59", "-59.", "-59.1", "-59.1"};
     for (uint32_t i = 0; i < 6; ++i) {
         EXPECT_EQ(Panel_EnterFieldText(kFieldAPrimary, typed[i]), taken[i]) << typed[i];
         EXPECT_EQ(Panel_FieldTextInUse(kFieldAPrimary), inUse[i]) << typed[i];
@@ -148,7 +147,7 @@ TEST(PanelInputs, FieldsKeepTheTextTheirValueCameFrom) {
     EXPECT_FLOAT_EQ(Panel_GetSimInput(0, kSimElectrodeVolts), -0.0591f);
     EXPECT_FALSE(Panel_EnterFieldText(kFieldAPrimary, "nan"));
     EXPECT_FALSE(Panel_EnterFieldText(kFieldAPrimary, "abc"));
-    EXPECT_EQ(Panel_FieldTextInUse(kFieldAPrimary), "-59.1x");
+    EXPECT_EQ(Panel_FieldTextInUse(kFieldAPrimary), "-59.1");
     EXPECT_FLOAT_EQ(Panel_GetSimInput(0, kSimElectrodeVolts), -0.0591f);
     EXPECT_FALSE(Panel_EnterFieldText(kFieldAnalogIn, "four"));
     EXPECT_EQ(Panel_FieldTextInUse(kFieldAnalogIn), "4");
@@ -318,6 +317,7 @@ TEST(PanelInputs, ListChoicesSetTheRows) {
     EXPECT_TRUE(co2.electrodeRows);
     EXPECT_STREQ(co2.fourthUnit, "Kohm");
     SensorBRows cond = Panel_ChooseSensorB(3);  // "SelvoK11"
+    EXPECT_EQ(Panel_SensorBListIndex(), 3);
     EXPECT_STREQ(cond.primaryUnit, "ohm");
     EXPECT_EQ(Panel_GetPrimaryQuantity(1), kSimCondSignal);
     EXPECT_FALSE(cond.electrodeRows);
@@ -335,6 +335,7 @@ TEST(PanelInputs, ListChoicesSetTheRows) {
         EXPECT_STREQ(none.primaryUnit, "ohm");
         EXPECT_FALSE(none.electrodeRows);
         EXPECT_EQ(none.fourthUnit, nullptr);
+        EXPECT_EQ(Panel_SensorBListIndex(), -1);
     }
     Panel_ChooseSensorB(0);
     Panel_ClearSensorB();
@@ -451,6 +452,7 @@ TEST(PanelInputs, ChannelSetupReadsTheModelFromTheStore) {
     EXPECT_EQ(Panel_GetPrimaryQuantity(0), kSimCondSignal);
     // Entry 12 is not in the list but its image is loaded.
     EXPECT_EQ(stored.sensorIndex, 12);
+    EXPECT_EQ(Panel_SensorBListIndex(), -1);
     EXPECT_STREQ(stored.unitB, " ");
     EXPECT_EQ(Panel_GetPrimaryQuantity(1), kSimPrimaryKind11);
     EXPECT_EQ(stored.fourthUnitB, nullptr);
@@ -462,6 +464,7 @@ TEST(PanelInputs, ChannelSetupReadsTheModelFromTheStore) {
     ChannelSetup pnaSetup = Panel_LoadChannelSetup();
     EXPECT_STREQ(pnaSetup.fourthUnitB, "Mohm");
     EXPECT_STREQ(pnaSetup.fourthTextB, "100.00");
+    EXPECT_EQ(Panel_SensorBListIndex(), 2);
     Panel_StoreInputText(1, kSimRefImpedance, "2M");
     EXPECT_FLOAT_EQ(Panel_GetSimInput(1, kSimRefImpedance), 2.0f);
 

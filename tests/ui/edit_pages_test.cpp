@@ -170,7 +170,7 @@ TEST(EditPages, VerifyShowsTheChannelAndStoresNothing) {
     ASSERT_EQ(Menu_TopScreen(), kScreenVerifyCal);
     EXPECT_EQ(Row(11), "Verify Cal:Channel A");
     // No sensor board: the value has no valid reading yet.
-    EXPECT_EQ(Row(12), "Ch A ****** pH 0.000 °C");
+    EXPECT_EQ(Row(12), "Ch A ****** pH   0.000°C");
     Press(kKeyEnter);
     EXPECT_EQ(Menu_TopScreen(), kScreenSelectCal);
 }

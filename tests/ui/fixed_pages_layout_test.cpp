@@ -1,15 +1,23 @@
 // The pages with a layout of their own (service and test pages, the temperature source, the
 // calibration constants and compensations, the output hold current, the lockout and the PID pages)
 // in every language, walked by their keys with every field stepped: no glyph cut at a row's end or
-// by a text drawn over it, and the leave marker at the end of row 12 whole after every key.
+// by a text drawn over it, and the leave marker at the end of row 12 whole after every key; rows
+// composed of texts and numbers whole at their widest values.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/lcd_glyphs.h"
+#include "digital_sensor/sens_diag.h"
+#include "measurement/calibration.h"
+#include "measurement/decoders.h"
 #include "measurement/meas.h"
+#include "outputs/pid.h"
 #include "settings/settings_work.h"
+#include "ui/edit_pages.h"
 #include "ui/menu.h"
+#include "ui/screens.h"
 #include "ui/select_screen.h"
 #include "ui_support.h"
 
@@ -108,6 +116,77 @@ TEST(FixedPagesLayout, EveryFieldSteppedStandsWholeInEveryLanguage) {
                 Press(key % 5 == 4 ? kKeyCal : kKeyUp);
                 if (Menu_TopScreen() == page.screen) ExpectRowsWhole(page, language, key);
             }
+        }
+    }
+    g_Language = 0;
+}
+
+TEST(FixedPagesLayout, ComposedRowsStandWholeAtTheirWidestValuesInEveryLanguage) {
+    // The parts in order, each whole and a blank column past the one before (a unit, marked "+",
+    // may stand against its number), the last within the row.
+    auto stands = [](uint32_t row, std::vector<std::string> parts) {
+        uint32_t at = 0;
+        for (std::string& part : parts) {
+            if (part[0] == '+')
+                part.erase(0, 1);
+            else if (at != 0)
+                ++at;
+            while (at + 6 * part.size() <= kLcdColumns && !GlyphsDrawn(row, at, part)) ++at;
+            if (at + 6 * part.size() > kLcdColumns) return false;
+            at += 6 * static_cast<uint32_t>(part.size());
+        }
+        return Rig_RowText(row).find("\uFFFD") == std::string::npos;
+    };
+    // "Verify Cal" at -40 °C: each kind's reading at six characters, and its unit.
+    struct Reading {
+        uint16_t kind;
+        uint32_t quantity;
+        uint8_t unit;
+        float value;
+        const char* parts[2];
+    };
+    const Reading kReadings[] = {
+        {kKindPh, kQuantityPh, 13, -9.999f, {"-9.999", "+pH"}},
+        {kKindCond2, kQuantityConductivity, 1, 0.1f, {"100.00", "+mS/cm"}},
+        {kKindCond2, kQuantityConductivity, 1, 0.0009994f, {"999.40", "+{S/cm"}},
+        {kKindO2High, kQuantityOxygen, 19, 100.0f, {"100.00", "+%air"}},
+    };
+    // "Sensor Monitoring": each line's days at as many digits as its field has (1000.0 days to
+    // maintenance, which a sensor's interval reaches, with one more).
+    const char* const kDays[4] = {"9999", "1000", "170", "9999"};
+    const uint32_t kDayIndicators[4] = {kDiagLifetimeDays, kDiagTtmDays, kDiagActDays, kDiagOperatingDays};
+    BootHome();
+    g_MeasReplyCount[0] = 100;
+    g_Measurement[0].temperature = -40.0f;
+    g_PidDefaults.relayPositive = 0;
+    g_PidDefaults.relayNegative = 1;
+    g_PidDefaults.mode = kPidManual;
+    g_PidDefaults.source = 0;
+    for (uint32_t language = 0; language < kLanguages; ++language) {
+        g_Language = static_cast<uint8_t>(language);
+        for (const Reading& r : kReadings) {
+            g_ChannelKind[0] = r.kind;
+            g_CalTracking = CalTracking{kMeasIdBase + r.quantity, r.unit, 0, 0, 0.0f, 0, r.value, 0};
+            Screen_VerifyCalDraw(0);
+            std::vector<std::string> parts{"Ch",       "A",     r.parts[0],
+                                           r.parts[1], "-40.0", "+" + TextCodes(Text_Nth(kTextUnits, 3))};
+            EXPECT_TRUE(stands(kRowMessage, parts)) << language << ": " << Row(kRowMessage);
+        }
+        // The PID's output line: either mode, either direction, 99.9 % and 100 %.
+        for (uint32_t v = 0; v < 8; ++v) {
+            float percent = v < 4 ? 99.9f : 100.0f;
+            Pid_SetManualOutput((v & 2 ? percent : -percent) / 100.0f);
+            Pid_DrawOutputLine(v & 1, percent);
+            EXPECT_TRUE(stands(kRowMessage, {TextCodes(Text_Nth(kTextPidOutputModes, v & 1)), v < 4 ? "99.9%" : "100%",
+                                             TextCodes(Text_Nth(kTextPidDirections, (v >> 1) & 1))}))
+                << language << ": " << Row(kRowMessage);
+        }
+        for (uint32_t item = 0; item < 4; ++item) {
+            g_DiagIndicators[kDayIndicators[item]] = std::stof(kDays[item]);
+            Screen_DrawSensorTimerLine(1, item, 0);
+            EXPECT_TRUE(stands(kRowStatus, {TextCodes(Text_Nth(kTextSensorTimerTitles, item)), kDays[item],
+                                            "+" + TextCodes(kTextDayUnit)}))
+                << language << ": " << Row(kRowStatus);
         }
     }
     g_Language = 0;
