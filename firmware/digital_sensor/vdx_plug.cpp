@@ -73,11 +73,13 @@ struct PlugState {
     uint32_t choice;  // kAnswerYes or kAnswerNo shown
     uint32_t latch;   // 0 after a question screen was drawn
     uint32_t answerColumn;
+    uint8_t relayChanges;  // the relays the new kind's settings give to other users
+    uint8_t seconds;       // of the question, for its alternating title
 };
 static PlugState s_Plug;
 
 void Vdx_ResetPlug() {
-    s_Plug = PlugState{kPlugIdle, kPlugIdle, {7, 8}, 0, 0, 0, kAnswerYes, 1, kAnswerColumn};
+    s_Plug = PlugState{kPlugIdle, kPlugIdle, {7, 8}, 0, 0, 0, kAnswerYes, 1, kAnswerColumn, 0, 0};
     g_SensorPlugged[0] = g_SensorPlugged[1] = 0;
 }
 
@@ -219,6 +221,8 @@ static void DrawState(uint8_t state) {
             std::strcat(type, "?");
             Lcd_DrawText(kRow12, column, type);
             BeginQuestion(kAnswerColumnKind);
+            s_Plug.relayChanges = static_cast<uint8_t>(Relay_GetKindResetChanges());
+            s_Plug.seconds = 0;
             break;
         case kPlugResume:
             Lcd_DrawTextRef(kRow11, 0, PlugText(kTextResuming));
@@ -325,8 +329,29 @@ int32_t Vdx_StepPlugMachine() {
     return -1;
 }
 
+// The kind question's title gives way every other two seconds to the relays the new kind's
+// settings give to other users ("OC 1=Clean 2=Alarm"), so that "No" can keep them as they are.
+static constexpr uint32_t kTitleSeconds = 2;
+
+static void AlternateTitle() {
+    if (s_Plug.state != kPlugChangeKind || s_Plug.relayChanges == 0) return;
+    ++s_Plug.seconds;
+    if (s_Plug.seconds % kTitleSeconds != 0) return;
+    Lcd_ClearSpan(kRow11, 0, kLcdColumns);
+    if ((s_Plug.seconds / kTitleSeconds) % 2 == 0) {
+        Lcd_DrawTextRef(kRow11, 0, PlugText(kTextChangeToNewSensor));
+        return;
+    }
+    char text[kTextMaxChars + 1];
+    Relay_ComposeChanges(s_Plug.relayChanges, 1, kLcdCharsPerRow, text);
+    Lcd_DrawText(kRow11, 0, text);
+}
+
 int32_t Vdx_PlugYesNoKey(uint32_t event) {
     switch (event) {
+        case kEventSecond:
+            AlternateTitle();
+            return -1;
         case kEventUp:
         case kEventInfo:
         case kEventDown:

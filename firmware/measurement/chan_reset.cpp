@@ -2,12 +2,14 @@
 #include "measurement/chan_reset.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/eeprom.h"
 #include "core/fmt.h"
 #include "core/link.h"
 #include "core/menu_position.h"
 #include "core/param.h"
+#include "core/texts.h"
 #include "digital_sensor/vdx.h"
 #include "measurement/calibration.h"
 #include "measurement/chan_sensor.h"
@@ -203,13 +205,36 @@ void Meas_ResetSettings(uint32_t mode) {
     Alarm_ClearAllCauses();
 }
 
-uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line) {
+// Dissolved oxygen in ppm, and the prefixes it is shown with.
+static constexpr uint32_t kUnitO2Ppm = 24;
+static constexpr uint8_t kPrefixPpm = 7;
+static constexpr uint8_t kPrefixPpb = 8;
+
+uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line, uint32_t kind) {
     uint8_t resolution = 1;
+    uint8_t prefix = 0;
     if (unit == 0 || unit == 1 || unit == 13 || unit == 39) resolution = 2;
-    if (unit == 14 || unit == 15 || unit == 24 || unit == 38 || unit == 40) resolution = 0;
-    if (line < kSlotCount) g_WorkSet.channel.lines.resolution[line] = resolution;
+    if (unit == 14 || unit == 15 || unit == 38 || unit == 40) resolution = 0;
+    if (unit == kUnitO2Ppm) {
+        // Whole ppm would read "0" over a trace sensor's whole range: the trace range reads in
+        // tenths of a ppb, the gas sensor's in whole ppb, every other range in hundredths of a ppm.
+        resolution = kind == kKindO2Trace ? 1 : (kind == kKindO2Gauge ? 0 : 2);
+        prefix = kind == kKindO2Trace || kind == kKindO2Gauge ? kPrefixPpb : kPrefixPpm;
+    } else {
+        prefix = static_cast<uint8_t>(Fmt_ResolutionClass(unit, resolution));
+    }
+    if (line < kSlotCount) {
+        g_WorkSet.channel.lines.resolution[line] = resolution;
+        g_WorkSet.channel.lines.prefix[line] = prefix;
+    }
     return resolution;
 }
+
+// The relays a kind's reset gives: relay 1 to the cleaning, relay 2 to the alarm, closing when
+// active (relay 1) and opening when active (relay 2).
+static constexpr uint8_t kResetCleaningRelay = 0;
+static constexpr uint8_t kResetAlarmRelay = 1;
+static constexpr uint8_t kResetSense[kRelayCount] = {kRelayNormallyOpen, kRelayNormallyClosed};
 
 void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
     if (channel >= 2) return;
@@ -240,8 +265,7 @@ void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
     for (uint32_t line = 0; line < kSlotCount; ++line) {
         lines.channel[line] = static_cast<uint8_t>(channel);
         lines.kind[line] = units[line];
-        uint8_t resolution = Chan_SetDefaultResolution(units[line], line);
-        lines.prefix[line] = static_cast<uint8_t>(Fmt_ResolutionClass(units[line], resolution));
+        Chan_SetDefaultResolution(units[line], line, kind);
     }
     SetPointSettings& sp = w.setPoints;
     for (uint32_t i = 0; i < kSetPointCount; ++i) {
@@ -265,11 +289,14 @@ void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
     }
     w.relays.delay[0] = 0.0f;
     w.relays.delay[1] = 1.0f;
-    w.relays.sense[0] = kRelayNormallyOpen;
-    w.relays.sense[1] = kRelayNormallyClosed;
+    w.relays.sense[0] = kResetSense[0];
+    w.relays.sense[1] = kResetSense[1];
     w.relays.holdBehaviour[1] = kRelayHoldKeep;
-    w.alarm.relay = 1;
-    w.cleaning.relay = 0;
+    w.alarm.relay = kResetAlarmRelay;
+    // A cleaning moved to another relay starts over as delivered (no interval, no time): the
+    // user's schedule would otherwise drive a relay wired for something else.
+    if (w.cleaning.relay != kResetCleaningRelay) w.cleaning = Clean_GetFactorySettings();
+    w.cleaning.relay = kResetCleaningRelay;
     w.pid.source = kPidSourceOff;
     w.pid.relayPositive = kRelayNone;
     w.pid.relayNegative = kRelayNone;
@@ -307,6 +334,143 @@ uint32_t Relay_GetOtherUser(uint32_t relay, uint32_t asking) {
 }
 
 uint32_t Relay_GetUsage(uint32_t relay) { return Relay_GetOtherUser(relay, kRelayUserPid); }
+
+uint32_t Relay_CopyUserName(uint32_t user, uint32_t setPoint, char* text) {
+    text[0] = '\0';
+    if (user == kRelayUserAlarm || user == kRelayUserCleaning) {
+        return Text_Copy(Text_Nth(kTextRelayUserNames, user == kRelayUserAlarm ? 0 : 1), text);
+    }
+    if (user == kRelayUserSetPoints) {
+        uint32_t n = Text_Copy(kTextSetPointShort, text);
+        text[n++] = static_cast<char>('1' + (setPoint < kSetPointCount ? setPoint : 0));
+        text[n] = '\0';
+        return n;
+    }
+    if (user >= kRelayUserMonitorFirst) {
+        return Text_Copy(Text_Nth(kTextTimerShortTitles, (user - kRelayUserMonitorFirst) / kRelayUserMonitorStep),
+                         text);
+    }
+    if (user != kRelayUserPid) return 0;
+    // The controller is called so in every language.
+    static constexpr char kPidName[] = "PID";
+    std::memcpy(text, kPidName, sizeof kPidName);
+    return sizeof kPidName - 1;
+}
+
+// ---- What a change does to the relays ------------------------------------------------------------
+
+// The users of a relay in one set of settings, as bits: the alarm, the cleaning, set points 1 to 6,
+// the six sensor-monitoring alarms, the PID; and the relay's contact sense above them.
+static constexpr uint32_t kHeldByAlarm = 1u << 0;
+static constexpr uint32_t kHeldByCleaning = 1u << 1;
+static constexpr uint32_t kHeldBySetPoint = 1u << 2;
+static constexpr uint32_t kHeldByMonitor = 1u << 8;
+static constexpr uint32_t kHeldByPid = 1u << 14;
+static constexpr uint32_t kHeldSenseShift = 16;
+
+struct RelayUserView {
+    const AlarmSettings& alarm;
+    const CleanSettings& cleaning;
+    const SetPointSettings& setPoints;
+    const SlotSettings& slots;
+    const PidSettings& pid;
+    const RelaySettings& relays;
+};
+
+static uint32_t Holders(const RelayUserView& v, uint32_t relay) {
+    uint32_t held = 0;
+    if (v.alarm.relay == relay) held |= kHeldByAlarm;
+    if (v.cleaning.relay == relay) held |= kHeldByCleaning;
+    for (uint32_t i = 0; i < kSetPointCount; ++i) {
+        if (v.setPoints.source[i] != kSetPointSourceOff && v.setPoints.relay[i] == relay) held |= kHeldBySetPoint << i;
+    }
+    for (uint32_t i = 0; i < kMonitorOutputs; ++i) {
+        uint8_t output = i < kMonitorRecords ? v.slots.monitor[i].output : v.slots.cycle[i - kMonitorRecords].output;
+        if (output == relay) held |= kHeldByMonitor << i;
+    }
+    if (v.pid.relayPositive == relay || v.pid.relayNegative == relay) held |= kHeldByPid;
+    return held | static_cast<uint32_t>(v.relays.sense[relay] != 0) << kHeldSenseShift;
+}
+
+static uint32_t LiveHolders(uint32_t relay) {
+    return Holders(
+        {g_AlarmSettings, g_CleanSettings, g_SetPointSettings, g_SlotSettings, g_PidSettings, g_RelaySettings}, relay);
+}
+
+static uint32_t EditHolders(uint32_t relay) {
+    const SettingsWorkingSet& w = g_WorkSet;
+    return Holders({w.alarm, w.cleaning, w.setPoints, g_SlotEdit, w.pid, w.relays}, relay);
+}
+
+static uint32_t KindResetHolders(uint32_t relay) {
+    uint32_t held = relay == kResetAlarmRelay ? kHeldByAlarm : 0;
+    if (relay == kResetCleaningRelay) held |= kHeldByCleaning;
+    return held | static_cast<uint32_t>(kResetSense[relay] != 0) << kHeldSenseShift;
+}
+
+static uint32_t Changes(uint32_t (*after)(uint32_t relay)) {
+    uint32_t relays = 0;
+    for (uint32_t r = 0; r < kRelayCount; ++r) {
+        if (after(r) != LiveHolders(r)) relays |= 1u << r;
+    }
+    return relays;
+}
+
+uint32_t Relay_GetEditChanges() { return Changes(EditHolders); }
+uint32_t Relay_GetKindResetChanges() { return Changes(KindResetHolders); }
+
+// The first user of a relay in the order the "Stop OC" question names them; "_" for none.
+static uint32_t CopyHolderName(uint32_t held, char* text) {
+    uint32_t user = kRelayUserNone;
+    uint32_t setPoint = 0;
+    if (held & kHeldByAlarm) {
+        user = kRelayUserAlarm;
+    } else if (held & kHeldByCleaning) {
+        user = kRelayUserCleaning;
+    } else if (held & (((1u << kSetPointCount) - 1) * kHeldBySetPoint)) {
+        user = kRelayUserSetPoints;
+        while (!(held & (kHeldBySetPoint << setPoint))) ++setPoint;
+    } else if (held & (((1u << kMonitorOutputs) - 1) * kHeldByMonitor)) {
+        uint32_t i = 0;
+        while (!(held & (kHeldByMonitor << i))) ++i;
+        user = kRelayUserMonitorFirst + kRelayUserMonitorStep * i;
+    } else if (held & kHeldByPid) {
+        user = kRelayUserPid;
+    }
+    if (user == kRelayUserNone) return Text_Copy(Text_Nth(kTextNumberNames, kRelayNone), text);
+    return Relay_CopyUserName(user, setPoint, text);
+}
+
+uint32_t Relay_ComposeChanges(uint32_t relays, uint32_t kindReset, uint32_t cells, char* text) {
+    char names[kRelayCount][kTextMaxChars + 1];
+    uint32_t lengths[kRelayCount] = {0, 0};
+    // "OC", then " n=" and the name of each relay.
+    uint32_t n = Text_Copy(kTextOcLabel, text);
+    uint32_t total = n;
+    for (uint32_t r = 0; r < kRelayCount; ++r) {
+        if (!(relays & (1u << r))) continue;
+        lengths[r] = CopyHolderName(kindReset ? KindResetHolders(r) : EditHolders(r), names[r]);
+        total += 3 + lengths[r];
+    }
+    // Too long for the row: the longer name gives up its last letters first.
+    while (total > cells && (lengths[0] > 1 || lengths[1] > 1)) {
+        uint32_t& longer = lengths[0] >= lengths[1] ? lengths[0] : lengths[1];
+        --longer;
+        --total;
+    }
+    for (uint32_t r = 0; r < kRelayCount; ++r) {
+        if (!(relays & (1u << r))) continue;
+        char digit[kTextMaxChars + 1];
+        Text_Copy(Text_Nth(kTextNumberNames, r), digit);
+        text[n++] = ' ';
+        text[n++] = digit[0];
+        text[n++] = '=';
+        std::memcpy(text + n, names[r], lengths[r]);
+        n += lengths[r];
+    }
+    text[n] = '\0';
+    return n;
+}
 
 uint32_t Relay_GetSetPointUser(uint32_t relay) {
     const SetPointSettings& s = g_WorkSet.setPoints;

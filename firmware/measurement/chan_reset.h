@@ -34,8 +34,9 @@ void Chan_ReadCalEditValues(uint32_t unit, uint32_t channel);
 // settings, 3 the factory output calibration.
 // The edit copies of a channel's dependent settings for a new configured kind.
 void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind);
-// The resolution of a measurement line's unit (into the edited line), returned.
-uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line);
+// The resolution and prefix a measurement line's unit starts with on a channel of the kind (into
+// the edited line); the resolution is returned.
+uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line, uint32_t kind);
 // The users of a relay in the edited settings. The set points are one user: several may switch
 // one relay together. The six sensor-monitoring alarms of channel B follow from 96 in steps of
 // 16: the lifetime, maintenance and calibration timer alarms, then the CIP, SIP and autoclave
@@ -52,6 +53,18 @@ constexpr uint32_t kRelayUserMonitorStep = 16;
 uint32_t Relay_GetUsage(uint32_t relay);
 // The first user of the relay other than the one asking, in the order above and the PID last.
 uint32_t Relay_GetOtherUser(uint32_t relay, uint32_t asking);
+// The name of a user (one of the codes above; for the set points the one numbered setPoint) in
+// the display language: "Alarm", "Clean", "SP3", "PID", the monitoring alarm's short title;
+// empty for none. Returns its length.
+uint32_t Relay_CopyUserName(uint32_t user, uint32_t setPoint, char* text);
+// The relays whose user or contact sense the edited settings change from the live ones, and those
+// a channel's reset for a new kind would change: bit 0 relay 1, bit 1 relay 2.
+uint32_t Relay_GetEditChanges();
+uint32_t Relay_GetKindResetChanges();
+// Each relay of the mask with the user it gets (from the edited settings, or with kindReset 1 from
+// a kind's reset; "_" for none) as "OC 1=Clean 2=Alarm", names cut to fit the cells. Returns the
+// length.
+uint32_t Relay_ComposeChanges(uint32_t relays, uint32_t kindReset, uint32_t cells, char* text);
 // The first set point that switches the relay (its source not off), 6 for none.
 uint32_t Relay_GetSetPointUser(uint32_t relay);
 // Every user of the relay but the one keeping it gives it up: its relay becomes none.

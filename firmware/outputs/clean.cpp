@@ -20,6 +20,8 @@ const StoreMap g_CleanStoreMap = {"cleaning", kStoreRanges, sizeof kStoreRanges 
 static const CleanSettings kFactorySettings = {0.0f, 0.0f, 0, 0};
 
 CleanSettings g_CleanSettings = kFactorySettings;
+
+CleanSettings Clean_GetFactorySettings() { return kFactorySettings; }
 // The relay the cycle works on; a configured relay takes its place when the cycle stops.
 static uint8_t s_RelayInUse = kRelayNone;
 // The cleaning time runs (the relay is requested).

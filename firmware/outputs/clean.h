@@ -43,6 +43,8 @@ void Clean_Stop();
 uint32_t Clean_IsActive();
 // 1 while the cleaning relay is requested.
 uint32_t Clean_IsCleaning();
+// The settings as delivered: relay 1, no interval, no cleaning time.
+CleanSettings Clean_GetFactorySettings();
 // The configured relay (2 = none), interval and cleaning time.
 uint8_t Clean_GetRelay();
 float Clean_GetInterval();

@@ -327,9 +327,11 @@ void Msg_ResetStore() {
         g_SensorParamSavePending = 1;
     }
     // The stored list is emptied also when nothing was shown, so that factory defaults leave a
-    // defined empty list in a fresh store.
+    // defined empty list in a fresh store. It is written now: the settings loaded after a reset
+    // read the list from the store.
     std::memset(s_StoreBytes, 0, sizeof s_StoreBytes);
     s_StorePending = true;
+    Msg_SaveStore();
 }
 
 void Msg_LoadStore(uint32_t* status) {

@@ -70,12 +70,14 @@ static void WriteU32(uint32_t offset, uint32_t value, uint32_t* status) {
     Eeprom_WriteNoted(offset, bytes, 4, status);
 }
 
+// A code that cannot be read or has more than five digits (an erased store reads FF FF FF FF) is
+// the factory code: read as 0, every code page, which starts at "00000", would open at a bare ENTER.
 static uint32_t ReadAccessCode(uint32_t offset, uint32_t* status) {
     uint8_t b[4];
-    if (!Eeprom_ReadNoted(offset, b, 4, status)) return 0;
+    if (!Eeprom_ReadNoted(offset, b, 4, status)) return kAccessCodeFactory;
     uint32_t code =
         b[0] | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-    return code > kAccessCodeMax ? 0 : code;
+    return code > kAccessCodeMax ? kAccessCodeFactory : code;
 }
 
 // A name keeps blanks, digits and capitals; any other character becomes a blank.

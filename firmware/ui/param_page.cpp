@@ -65,13 +65,6 @@ static constexpr uint32_t kGroupLabels23 = 23;
 static constexpr uint32_t kTextUseOcHash = 13;
 static constexpr uint32_t kGroupLabels25 = 25;
 static constexpr uint32_t kTextConductivity = 7;
-// The controller as a relay's user, named as every language writes it: the question's first row
-// ends in "on" (in the language's own word), so the row below names the PID alone.
-static constexpr char kPidName[] = "PID";
-static constexpr uint32_t kGroupRelayUsers = 62;
-static constexpr uint32_t kGroupMonitorShort = 81;
-static constexpr uint32_t kSetPointLabelGroup = 22;
-static constexpr uint32_t kTextSp = 0;
 
 // The sensor kinds the channel page offers per channel: the analog sensors of channel A and the
 // digital sensors of channel B (group 58: 0 "Auto", 1 "pH/ORP", 2 "pH/pNa", 3 "Cond(2)",
@@ -262,22 +255,8 @@ static uint32_t AskingUser(uint32_t page);
 // the page's value.
 static void DrawRelayUser(uint32_t page, uint32_t row, uint32_t column, uint32_t maxCells) {
     char text[kTextMaxChars + 1];
-    text[0] = '\0';
     uint8_t relay = s_Relay < 2 ? s_Relay : 0;
-    uint32_t user = Relay_GetOtherUser(relay, AskingUser(page));
-    if (user == kRelayUserAlarm) {
-        CopyText(kGroupRelayUsers, 0, text);
-    } else if (user == kRelayUserCleaning) {
-        CopyText(kGroupRelayUsers, 1, text);
-    } else if (user == kRelayUserSetPoints) {
-        uint32_t n = CopyText(kSetPointLabelGroup, kTextSp, text);
-        text[n++] = static_cast<char>('1' + Relay_GetSetPointUser(relay));
-        text[n] = '\0';
-    } else if (user >= kRelayUserMonitorFirst) {
-        CopyText(kGroupMonitorShort, (user - kRelayUserMonitorFirst) / kRelayUserMonitorStep, text);
-    } else if (user == kRelayUserPid) {
-        std::memcpy(text, kPidName, sizeof kPidName);
-    }
+    Relay_CopyUserName(Relay_GetOtherUser(relay, AskingUser(page)), Relay_GetSetPointUser(relay), text);
     if (std::strlen(text) > maxCells) text[maxCells] = '\0';
     Lcd_DrawText(row, column, text);
 }
@@ -739,12 +718,6 @@ void ParamPage_ApplyValues(const PageEditState* state) {
             break;
         case kParamPagePidDisplay:
             w.pid.displayChoice = Byte(v[2]);
-            break;
-        case kParamPagePidMode:
-        case kParamPagePidMode2:
-            if (page == kParamPagePidMode) w.pid.pulseType = Byte(v[1]);
-            w.pid.relayPositive = RelayOrNone(v[2]);
-            w.pid.relayNegative = RelayOrNone(v[3]);
             break;
         case kParamPagePidHoldRelays:
         case kParamPagePidHoldOutput:

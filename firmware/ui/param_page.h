@@ -37,7 +37,8 @@ uint32_t ParamPage_AskStopRelay(uint32_t page, uint32_t where);
 int32_t ParamPage_Open(uint32_t page, uint32_t mode);
 // Fills the four values of the state from the working set.
 void ParamPage_LoadValues(uint32_t page);
-// Writes the four values into the working set.
+// Writes the four values into the working set. The PID's mode screen, which shows pages 44 and 45,
+// writes its pulse type and relays itself as its keys change them.
 void ParamPage_ApplyValues(const PageEditState* state);
 // Key mode 1 on a page: ENTER gives 0 on the leave marker and 2 in a field; other keys -1.
 int32_t ParamPage_EditKey(uint32_t event, PageEditState* state);

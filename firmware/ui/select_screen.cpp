@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "measurement/calibration.h"
+#include "measurement/chan_reset.h"
 #include "measurement/channel.h"
 #include "measurement/meas.h"
 #include "measurement/oxygen.h"
@@ -192,6 +193,20 @@ static void DrawFields() {
     DrawMarker(s.cursor == kSelectMarker ? 1 : 0);
 }
 
+// Under "Save Changes": each relay whose user or contact the save would change, with the user it
+// gets (a new sensor kind gives relay 1 to the cleaning and relay 2 to the alarm), before the
+// leave marker; with no such relay, the hint.
+static void DrawRelayChanges() {
+    uint32_t relays = Relay_GetEditChanges();
+    if (relays == 0) {
+        Lcd_DrawTextRef(kRowMessage, 0, kTextPressEnterToExit);
+        return;
+    }
+    char text[kTextMaxChars + 1];
+    Relay_ComposeChanges(relays, 0, kLeaveMarkColumn / 6, text);
+    Lcd_DrawText(kRowMessage, 0, text);
+}
+
 static void DrawFixedTexts() {
     SelectState& s = S();
     switch (s.mode) {
@@ -215,7 +230,7 @@ static void DrawFixedTexts() {
         }
         default:
             Lcd_DrawTextRef(kRowStatus, 0, kTextSaveChanges);
-            Lcd_DrawTextRef(kRowMessage, 0, kTextPressEnterToExit);
+            DrawRelayChanges();
             break;
     }
 }

@@ -201,8 +201,9 @@ TEST(MessageList, ClearMessagesEmptiesListsAndStore) {
     Msg_Raise(3);
     Msg_Raise(4);
     Msg_Clear(3);
-    Msg_ResetStore();
     Msg_SaveStore();
+    // The store is emptied at once: the settings loaded after a reset read the list from it.
+    Msg_ResetStore();
     EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(Active().empty());
     EXPECT_TRUE(Cleared().empty());

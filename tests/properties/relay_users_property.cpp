@@ -5,18 +5,23 @@
 // relay has at most one user, live and stored, the live settings are the stored ones, and after a
 // restart too. A page asks "Stop OC" exactly when the relay it is given has another user; "Yes"
 // gives the relay to the page that asked and takes it from every other user, "No" leaves it with
-// them and the page that asked without it; another channel or kind saved on "Channel Setup" gives
-// relay 1 to the cleaning and relay 2 to the alarm alone; a dropped visit changes nothing.
+// them and the page that asked without it; another channel or kind saved on "Channel Setup", or a
+// sensor of another kind taken over, gives relay 1 to the cleaning (as delivered where it moves)
+// and relay 2 to the alarm alone, as "Save Changes" or the plug question names them; a dropped
+// visit changes nothing, not a relay or output; line a shows the new sensor's range.
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../digital_sensor/plug_support.h"
 #include "../ui/ui_support.h"
 #include "outputs/alarms.h"
+#include "outputs/aout.h"
 #include "outputs/clean.h"
 #include "outputs/pid.h"
 #include "outputs/relays.h"
@@ -44,6 +49,8 @@ struct Users {
     std::array<uint8_t, 2> pid;
     std::array<uint8_t, kSetPointCount> setPoint;
     std::array<uint8_t, 6> monitor;
+    std::array<uint8_t, 2> sense;    // 1: the relay opens when active
+    std::array<float, 2> cleanPlan;  // the cleaning's interval (h) and time (s)
     bool operator==(const Users&) const = default;
 };
 
@@ -53,6 +60,7 @@ constexpr uint32_t kStoreAlarmRelay = 1292, kStoreCleanRelay = 1198;
 constexpr uint32_t kStoreSetPointSource = 1042, kStoreSetPointRelay = 1048;
 constexpr uint32_t kStorePidRelays = 1537 + 8;
 constexpr uint32_t kStoreMonitorOutputs[6] = {388, 394, 400, 413, 425, 437};
+constexpr uint32_t kStoreSense = 1024, kStoreCleanPlan = 1190;
 
 uint8_t Relay(uint8_t byte) { return byte < kNone ? byte : kNone; }
 
@@ -66,6 +74,8 @@ Users Stored() {
         u.setPoint[i] = b.at(kStoreSetPointSource + i) < 4 ? Relay(b.at(kStoreSetPointRelay + i)) : kNone;
     }
     for (uint32_t i = 0; i < 6; ++i) u.monitor[i] = Relay(b.at(kStoreMonitorOutputs[i]));
+    for (uint32_t i = 0; i < 2; ++i) u.sense[i] = b.at(kStoreSense + i);
+    for (uint32_t i = 0; i < 2; ++i) u.cleanPlan[i] = Rig_FloatAt(b, kStoreCleanPlan + 4 * i);
     return u;
 }
 
@@ -81,6 +91,8 @@ Users Live() {
         u.monitor[i] = Relay(g_SlotSettings.monitor[i].output);
         u.monitor[3 + i] = Relay(g_SlotSettings.cycle[i].output);
     }
+    u.sense = {g_RelaySettings.sense[0], g_RelaySettings.sense[1]};
+    u.cleanPlan = {g_CleanSettings.interval, g_CleanSettings.time};
     return u;
 }
 
@@ -141,6 +153,50 @@ std::string Holder(Users u, int asking, uint8_t relay) {
     return name + std::string(19 - name.size(), ' ');
 }
 
+// The users a kind's reset leaves: relay 1 the cleaning's (one moved there as delivered, with no
+// interval and time), relay 2 the alarm's, opening when active.
+Users ResetUsers(Users u) {
+    Users r{1, 0, {kNone, kNone}, {}, {}, {0, 1}, u.cleaning ? std::array<float, 2>{} : u.cleanPlan};
+    r.setPoint.fill(kNone), r.monitor.fill(kNone);
+    return r;
+}
+
+// The relays a change gives to other users or contacts, each with its user ("_" for none) behind
+// "OC", the longer name cut first to fit the cells; empty when none.
+std::string Note(Users was, Users now, size_t cells) {
+    auto held = [](Users u, uint8_t relay) {
+        uint32_t bits = 0, bit = 1;
+        EachUser(u, [&](int, uint8_t& r) { bits |= r == relay ? bit : 0, bit <<= 1; });
+        return bits;
+    };
+    std::array<std::string, 2> names;
+    for (uint8_t r = 0; r < 2; ++r) {
+        if (held(was, r) == held(now, r) && was.sense[r] == now.sense[r]) continue;
+        names[r] = held(now, r) ? Holder(now, -1, r) : "_";
+        names[r].erase(names[r].find_last_not_of(' ') + 1);
+    }
+    auto size = [&] { return 2 + names[0].size() + names[1].size() + 3 * !names[0].empty() + 3 * !names[1].empty(); };
+    while (size() > cells) (names[0].size() >= names[1].size() ? names[0] : names[1]).pop_back();
+    std::string note = size() > 2 ? "OC" : "";
+    for (int r = 0; r < 2; ++r) note += names[r].empty() ? "" : " " + std::to_string(r + 1) + "=" + names[r];
+    return note;
+}
+
+// Line a shows its channel's sensor from the smallest value to the largest (in the kind's first
+// unit: pH, S/cm, %air, ppm, %CO2), by its prefix and decimals.
+void ExpectLineShowsRange() {
+    static const float kRange[11][2] = {{0.01f, 14},   {0.01f, 14}, {0.01f, 14}, {1e-5f, 0.5f},
+                                        {1e-5f, 0.5f}, {0.1f, 200}, {0.01f, 20}, {0.001f, 2},
+                                        {0.001f, 2},   {0.1f, 200}, {0.1f, 100}};
+    static const float kFactor[12] = {1, 1e9f, 1e6f, 1e3f, 1e-6f, 1e-3f, 1e-3f, 1, 1e3f, 1e6f, 1, 1};
+    uint8_t kind = g_ChannelKind[g_MeasLines.channel[0]], prefix = g_MeasLines.prefix[0];
+    uint32_t decimals = g_MeasLines.resolution[0];
+    if (kind > 10 || prefix > 11 || decimals > 3) return;
+    float smallest = kRange[kind][0] * kFactor[prefix], largest = kRange[kind][1] * kFactor[prefix];
+    EXPECT_GE(smallest * std::pow(10.0f, decimals), 0.5f) << "kind " << int(kind) << ": its smallest value reads 0";
+    EXPECT_LE(largest, 9999.499f) << "kind " << int(kind) << ": its largest value reads over range";
+}
+
 void showValue(const Users& u, std::ostream& os) {
     auto r = [](uint8_t v) { return v < kNone ? std::to_string(v + 1) : std::string("_"); };
     os << "alarm " << r(u.alarm) << ", cleaning " << r(u.cleaning) << ", PID " << r(u.pid[0]) << r(u.pid[1])
@@ -148,17 +204,20 @@ void showValue(const Users& u, std::ostream& os) {
     for (uint8_t v : u.setPoint) os << r(v);
     os << ", monitoring ";
     for (uint8_t v : u.monitor) os << r(v);
+    os << ", senses " << int(u.sense[0]) << int(u.sense[1]) << ", cleaning " << u.cleanPlan[0] << " h "
+       << u.cleanPlan[1];
 }
 void PrintTo(const Users& u, std::ostream* os) { showValue(u, *os); }
 
 // ---- The generated sequence ---------------------------------------------------------------------
 
-enum class Page : uint8_t { SetPoint, Pid, Alarm, Cleaning, Monitor, ChannelSetup, Restart };
+enum class Page : uint8_t { SetPoint, Pid, Alarm, Cleaning, Monitor, ChannelSetup, Restart, Plug };
 enum class End : uint8_t { Save, SaveAndStay, NoAndExit, Escape, TimeOut, EscapeOnThePage };
 
 struct Visit {
     Page page;
-    uint8_t item;             // the set point (0 to 5), the monitoring alarm (0 to 2), Channel Setup's field (0, 1)
+    uint8_t item;             // the set point (0 to 5), the monitoring alarm (0 to 2), Channel Setup's field (0, 1),
+                              // the sensor plugged
     uint8_t steps;            // UP on the relay field (0 to 2); the PID: bit 0 switches its positive, bit 1 its
                               // negative output's relay; Channel Setup: UP on its field (1 to 3)
     std::array<bool, 2> yes;  // the answers to the questions it meets
@@ -172,21 +231,33 @@ struct RelayUsersCase {
     // 4 to 9 set point 1 to 6, 10 to 12 a monitoring alarm (with the sensor).
     std::array<uint8_t, 2> first;
     std::vector<Visit> visits;
+    std::array<uint8_t, 2> sense = {0, 1};
+    bool cleaning = false;  // a cleaning every hour for 30 s, on the cleaning's relay
 };
 
+// The sensors a visit plugs on channel B, by file (the model's name and "_n.txt") and sensor code,
+// which is the kind.
+using Model = std::pair<std::string, uint8_t>;
+const Model kModels[] = {{"PH_SelvoP11_1.txt", 1},  {"PH_SelvoP11_0.txt", 1},   {"PH_SelvoP12_0.txt", 1},
+                         {"pNa_SelvoN11_0.txt", 2}, {"COND_SelvoK11_0.txt", 4}, {"DO_SelvoD11_0.txt", 5},
+                         {"DO_SelvoD12_0.txt", 6},  {"DO_SelvoD13_0.txt", 7},   {"DO_SelvoD14_0.txt", 8},
+                         {"CO2_SelvoC11_0.txt", 10}};
+
 void showValue(const RelayUsersCase& c, std::ostream& os) {
-    static const char* const kPages[] = {"SP", "PID", "Alarm", "Clean", "Monitoring", "Channel Setup", "restart"};
+    static const char* const kPages[] = {"SP",         "PID",           "Alarm",   "Clean",
+                                         "Monitoring", "Channel Setup", "restart", "plug"};
     static const char* const kEnds[] = {"Yes & Exit", "Yes & $", "No & Exit", "ESC", "time-out", "ESC on the page"};
     static const char* const kFirst[] = {
         "none",     "alarm",       "cleaning",         "PID", "SP1", "SP2", "SP3", "SP4", "SP5", "SP6",
         "lifetime", "maintenance", "calibration timer"};
     os << (c.sensor ? "SelvoP11 on channel B" : "no sensor") << "; relay 1 " << kFirst[c.first[0]] << ", relay 2 "
-       << kFirst[c.first[1]];
+       << kFirst[c.first[1]] << "; senses " << int(c.sense[0]) << int(c.sense[1]) << (c.cleaning ? "; cleaning" : "");
     for (const Visit& v : c.visits) {
         os << "; " << kPages[static_cast<int>(v.page)];
         if (v.page == Page::Restart) continue;
         if (v.page == Page::SetPoint || v.page == Page::Monitor) os << int(v.item + 1);
         if (v.page == Page::ChannelSetup) os << (v.item == 0 ? ", Channel Select" : ", Parameter");
+        if (v.page == Page::Plug) os << " " << kModels[v.item].first;
         os << " +" << int(v.steps) << (v.marker ? " (marker)" : "") << (v.yes[0] ? " Yes" : " No")
            << (v.yes[1] ? "/Yes" : "/No") << ", " << kEnds[static_cast<int>(v.end)];
     }
@@ -196,7 +267,11 @@ void showValue(const RelayUsersCase& c, std::ostream& os) {
 
 std::string s_Folder;
 bool s_Sensor;
-constexpr const char* kSensorFile = "PH_SelvoP11_1.txt";
+const Model* s_Plugged;
+// The relay contacts and output currents.
+std::array<float, 3> Contacts() {
+    return {float(g_RelayBits.load()), g_AnalogOut[0].shownCurrent.load(), g_AnalogOut[1].shownCurrent.load()};
+}
 
 // The store bytes that give each relay its first user, and no other.
 std::vector<std::pair<uint32_t, uint8_t>> FirstUsers(const RelayUsersCase& c) {
@@ -211,18 +286,22 @@ std::vector<std::pair<uint32_t, uint8_t>> FirstUsers(const RelayUsersCase& c) {
             b.push_back({kStoreSetPointRelay + u - 4, r});
         }
         if (u >= 10) b.push_back({kStoreMonitorOutputs[u - 10], r});
+        b.push_back({kStoreSense + r, c.sense[r]});
     }
+    // 1 h and 30 s as floats.
+    for (uint8_t i = 0; i < 8 && c.cleaning; ++i) b.push_back({kStoreCleanPlan + i, "\0\0\x80\x3f\0\0\xf0\x41"[i]});
     return b;
 }
 
 void Start(const RelayUsersCase& c) {
     bool sensor = c.sensor;
     s_Sensor = sensor;
+    s_Plugged = &kModels[0];
     std::vector<std::pair<uint32_t, uint8_t>> bytes = FirstUsers(c);
     if (sensor) {
         plug_test::BootOnChannelB(bytes);
         Panel_SetSimInput(1, kSimTemperatureB, 25.0f);
-        plug_test::Plug(kSensorFile, 1);
+        plug_test::Plug(s_Plugged->first, s_Plugged->second);
         EXPECT_TRUE(plug_test::RunUntilState(kPlugLoadNew));
         EXPECT_TRUE(plug_test::RunUntilState(kPlugIdle, 6000));
         Rig_AdvanceMs(8000);
@@ -253,7 +332,7 @@ void Restart(bool sensor) {
     Rig_AdvanceMs(1100);
     if (sensor) {
         Panel_SetSimInput(1, kSimTemperatureB, 25.0f);
-        Link_SelectSensorImage(1, kSensorFile, 1);
+        Link_SelectSensorImage(1, s_Plugged->first.c_str(), s_Plugged->second);
         // The sensor is known again (on channel B; channel A shown keeps it waiting).
         plug_test::RunUntilState(kPlugResume, 15000);
         plug_test::RunUntilState(kPlugIdle, 10000);
@@ -285,6 +364,13 @@ struct Given {
     uint8_t relay;
 };
 
+// The row under "Save Changes" as the last visit found it.
+std::string s_SaveNote;
+std::string SaveNote(Users was, Users now) {
+    std::string note = Note(was, now, 23);
+    return note.empty() ? "Press ENTER to Exit" : note;
+}
+
 // ENTER on, answering each question as the visit says, until "Save Changes"; each question must be
 // about the next relay given that another user holds, and only those are asked about.
 bool EnterToSaveChanges(const Visit& v, const Users& before, const std::vector<Given>& given,
@@ -312,6 +398,7 @@ bool EnterToSaveChanges(const Visit& v, const Users& before, const std::vector<G
         Press(kKeyEnter);
     }
     EXPECT_TRUE(AtSaveChanges()) << "the chain ends at \"Save Changes\": " << Row(11) << "|" << Row(12);
+    s_SaveNote = Item();
     return AtSaveChanges();
 }
 
@@ -429,30 +516,66 @@ void CheckRelayUsers(const RelayUsersCase& c) {
     Start(c);
     EXPECT_EQ(TwoUsers(Stored()), "") << "the start";
     for (const Visit& v : c.visits) {
+        // A cleaning under way (at a start, or newly given a relay) and a relay's delay (10 s as
+        // delivered) end before the visit.
+        for (int i = 0; i < 60 && Clean_IsActive(); ++i) Rig_AdvanceMs(1000);
+        Rig_AdvanceMs(11000);
         Users before = Stored();
         if (v.page == Page::Restart) {
             Restart(c.sensor);
         } else if (v.page == Page::ChannelSetup) {
+            std::array<float, 3> was = Contacts();
             if (Open({"Configure", "Measurement", "Channel Setup"})) {
                 std::string chosen = Row(11) + Row(12);
                 if (v.item == 1) Press(kKeyCal);
                 Step(v.steps);
-                bool changed = Row(11) + Row(12) != chosen;
+                // Each step of the channel resets its settings; a kind, when it ends another.
+                bool reset = v.item == 0 || Row(11) + Row(12) != chosen;
+                Users want = reset ? ResetUsers(before) : before;
                 std::vector<bool> none;
                 if (v.end != End::EscapeOnThePage && !EnterToSaveChanges(v, before, {}, &none)) return;
-                // Another channel or kind, saved: relay 1 serves the cleaning, relay 2 the alarm,
-                // and nothing else has a relay.
-                Users reset{1, 0, {kNone, kNone}, {}, {}};
-                reset.setPoint.fill(kNone);
-                reset.monitor.fill(kNone);
+                EXPECT_TRUE(v.end == End::EscapeOnThePage || s_SaveNote == SaveNote(before, want)) << s_SaveNote;
                 if (Finish(v.end)) {
-                    if (changed) {
-                        EXPECT_EQ(Stored(), reset) << "a new channel or kind saved";
-                    }
+                    EXPECT_EQ(Stored(), want) << "a new channel or kind saved";
+                    if (reset) ExpectLineShowsRange();
                 } else {
                     EXPECT_EQ(Stored(), before) << "a dropped visit keeps every relay's user";
+                    // Without a sensor board nothing is measured: nothing moves but by a setting.
+                    EXPECT_TRUE(s_Sensor || Contacts() == was) << "a dropped visit moves a relay or an output";
                 }
             }
+        } else if (v.page == Page::Plug) {
+            const Model& m = kModels[v.item];
+            if (!s_Sensor || g_CurrentChannel != 1 || Vdx_GetPlugState() != kPlugIdle || &m == s_Plugged) continue;
+            std::array<float, 3> was = Contacts();
+            // Another kind or another model asks, its title giving way every other two seconds to
+            // the relays that change; another sensor of the model is taken over at once.
+            auto model = [](const Model& x) { return x.first.substr(0, x.first.rfind('_')); };
+            bool otherKind = m.second != g_ChannelKind[1], asks = otherKind || model(m) != model(*s_Plugged);
+            Users want = otherKind ? ResetUsers(before) : before;
+            plug_test::Plug(m.first, m.second);
+            EXPECT_TRUE(
+                plug_test::RunUntilState(asks ? otherKind ? kPlugChangeKind : kPlugChangeModel : kPlugNewSerial));
+            std::set<std::string> rows, expected = {"Change ChB to new Sensor", Note(before, want, 24)};
+            for (int i = 0; i < 6 && asks; ++i, Rig_AdvanceMs(1000)) rows.insert(Row(11));
+            expected.erase("");
+            EXPECT_TRUE(!asks || rows == expected) << *rows.rbegin();
+            if (asks && !v.yes[0]) Press(kKeyUp);
+            if (asks) Press(kKeyEnter);
+            // A sensor taken over asks whether it went through an autoclave: "No".
+            for (int i = 0; i < 20 && Vdx_GetPlugState() != kPlugIdle; ++i) {
+                if (plug_test::RunUntilState(kPlugAutoclave, 1000)) Press(kKeyUp), Press(kKeyEnter);
+            }
+            bool taken = !asks || v.yes[0];
+            EXPECT_EQ(Stored(), taken ? want : before) << "the sensor " << (taken ? "taken over" : "refused");
+            if (taken && otherKind) ExpectLineShowsRange();
+            if (taken) s_Plugged = &m;
+            if (taken) continue;
+            // The sensor refused and taken off again: all as it was.
+            plug_test::Plug(s_Plugged->first, s_Plugged->second);
+            EXPECT_TRUE(plug_test::RunUntilState(kPlugResume, 15000) && plug_test::RunUntilState(kPlugIdle, 12000));
+            for (int i = 0; i < 30 && Contacts()[0] != was[0]; ++i) Rig_AdvanceMs(1000);
+            EXPECT_EQ(Contacts()[0], was[0]) << "\"No\" leaves every relay as it was";
         } else {
             std::optional<std::vector<Given>> given = GiveRelays(v);
             if (!given) continue;
@@ -481,6 +604,7 @@ void CheckRelayUsers(const RelayUsersCase& c) {
                 });
                 if (g.user == kSetPoints) want.setPoint[v.item] = take ? g.relay : kNone;
             }
+            EXPECT_TRUE(v.end == End::EscapeOnThePage || s_SaveNote == SaveNote(before, want)) << s_SaveNote;
             bool kept = Finish(v.end);
             Users now = Stored();
             EXPECT_EQ(now, kept ? want : before) << (kept ? "saved" : "dropped");
@@ -505,15 +629,18 @@ rc::Gen<RelayUsersCase> GenRelayUsersCase() {
         do {
             c.first[1] = *gen::inRange<uint8_t>(0, users);
         } while (c.first[1] != 0 && c.first[1] == c.first[0]);
+        c.sense = {*gen::inRange<uint8_t>(0, 2), *gen::inRange<uint8_t>(0, 2)};
+        c.cleaning = *gen::arbitrary<bool>();
         int n = *gen::inRange(1, 7);
         for (int i = 0; i < n; ++i) {
             Visit v{};
             v.page = *OneOf<Page>({Page::SetPoint, Page::Pid, Page::Alarm, Page::Cleaning, Page::Monitor, Page::Monitor,
-                                   Page::ChannelSetup, Page::ChannelSetup, Page::Restart});
-            if (v.page == Page::Monitor && !c.sensor) v.page = Page::SetPoint;
+                                   Page::ChannelSetup, Page::ChannelSetup, Page::Restart, Page::Plug, Page::Plug});
+            if ((v.page == Page::Monitor || v.page == Page::Plug) && !c.sensor) v.page = Page::SetPoint;
             uint8_t items = v.page == Page::SetPoint ? 6 : v.page == Page::Monitor ? 3 : 2;
-            v.item = *gen::inRange<uint8_t>(0, items);
-            v.steps = v.page == Page::ChannelSetup ? *gen::inRange<uint8_t>(1, 4) : *gen::inRange<uint8_t>(0, 3);
+            v.item = *gen::inRange<uint8_t>(0, v.page == Page::Plug ? std::size(kModels) : items);
+            v.steps = v.page == Page::ChannelSetup ? *gen::inRange<uint8_t>(1, v.item ? 10 : 4)
+                                                   : *gen::inRange<uint8_t>(0, 3);
             if (v.page == Page::Pid) v.steps = *gen::inRange<uint8_t>(0, 4);
             v.yes = {*gen::arbitrary<bool>(), *gen::arbitrary<bool>()};
             v.end = *OneOf<End>(
@@ -527,7 +654,10 @@ rc::Gen<RelayUsersCase> GenRelayUsersCase() {
 
 }  // namespace
 
-RC_GTEST_PROP(RelayUsersProperty, EachRelayHasOneUser, ()) { CheckRelayUsers(*GenRelayUsersCase()); }
+// Every value from the whole of its range, from the first case on.
+RC_GTEST_PROP(RelayUsersProperty, EachRelayHasOneUser, ()) {
+    CheckRelayUsers(*rc::gen::resize(100, GenRelayUsersCase()));
+}
 
 // The cases the property found. A Channel Setup change reset the sensor monitoring alarms' relays
 // in the live settings when channel A was chosen: dropped (ESC), the live lifetime alarm had no

@@ -138,7 +138,7 @@ TEST(SettingsModules, ValuesOutOfRangeLoadAsTheirDefaults) {
     Rig_Reset(folder);
     Rig_WriteFactoryStore();
     Bytes b = Rig_StoreBytes();
-    Put(&b, 1230, {0x40, 0xE2, 0x01, 0x00});  // 123456: six digits
+    Put(&b, 1230, {0x40, 0xE2, 0x01, 0x00});  // 123456: six digits, the factory code instead
     Put(&b, 1234, {0x9F, 0x86, 0x01, 0x00});  // 99999 stays
     Put(&b, 1238, {5, 9, 2, 1, 0, 7, 1, 0, 3, 4});
     Put(&b, 1248, {1, 1});  // a pending change: DIn2 holds while high
@@ -163,7 +163,7 @@ TEST(SettingsModules, ValuesOutOfRangeLoadAsTheirDefaults) {
     Boot(folder);
 
     const SystemSettings& s = g_SystemSettings;
-    EXPECT_EQ(s.accessCode[0], 0u);
+    EXPECT_EQ(s.accessCode[0], 31752u);
     EXPECT_EQ(s.accessCode[1], 99999u);
     EXPECT_EQ(s.lockout, kLockoutOff);
     EXPECT_EQ(g_Language, 0);
@@ -227,7 +227,7 @@ TEST(SettingsModules, AStoreThatCannotBeReadLoadsEveryDefaultAndSaysSo) {
     g_SystemSettings.errorDisplay = 1;
     Settings_LoadSystem(&status);
     EXPECT_EQ(status, kStoreNotReady);
-    EXPECT_EQ(g_SystemSettings.accessCode[0], 0u);
+    EXPECT_EQ(g_SystemSettings.accessCode[0], 31752u);
     EXPECT_EQ(g_SystemSettings.lockout, kLockoutOff);
     EXPECT_EQ(g_Language, 0);
     EXPECT_EQ(g_SystemSettings.errorDisplay, 0);
@@ -260,7 +260,8 @@ TEST(SettingsModules, AStoreCutShortLoadsWhatItLacksAsAFreshStoreWould) {
             Rig_AdvanceMs(20);
             Boot(where);
             EXPECT_EQ(Rig_RowText(12).find("EEPROM"), std::string::npos) << size;
-            EXPECT_EQ(g_SystemSettings.accessCode[0], size > 1234 ? 31752u : 0u) << size << " run " << run;
+            // An erased code is the factory code.
+            EXPECT_EQ(g_SystemSettings.accessCode[0], 31752u) << size << " run " << run;
             stores[run] = Rig_StoreBytes();
         }
         ASSERT_EQ(stores[1].size(), 4096u) << size;
