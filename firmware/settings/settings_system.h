@@ -39,6 +39,8 @@ struct SystemSettings {
     uint8_t lockout;
     uint8_t language;
     uint8_t errorDisplay;  // 1: the measurement screen offers the message list
+    // Per section, the answer of "Configure Operator": "Yes" (0) asks for a code only while the
+    // lockout is on and takes the operator's; "No" (1) always asks, for the administrator's.
     uint8_t sectionLock[kSectionLocks];
     uint8_t calUnlock;  // 0 "Yes", 1 "No"
     char name[kLineNames][kStoredNameBytes];

@@ -527,8 +527,8 @@ void ParamPage_LoadValues(uint32_t page) {
         case kParamPageLocksConfig:
         case kParamPageLocksPidService: {
             uint32_t first = 2 * (page - kParamPageLocksCalKey);
-            v[0] = g_SystemEdit.sectionLock[first] == 1 ? kChoiceYes : kChoiceNo;
-            v[2] = g_SystemEdit.sectionLock[first + 1] == 1 ? kChoiceYes : kChoiceNo;
+            v[0] = ToChoice(g_SystemEdit.sectionLock[first]);
+            v[2] = ToChoice(g_SystemEdit.sectionLock[first + 1]);
             break;
         }
         case kParamPageBacklight:
@@ -740,8 +740,8 @@ void ParamPage_ApplyValues(const PageEditState* state) {
         case kParamPageLocksConfig:
         case kParamPageLocksPidService: {
             uint32_t first = 2 * (page - kParamPageLocksCalKey);
-            g_SystemEdit.sectionLock[first] = v[0] == kChoiceYes ? 1 : 0;
-            g_SystemEdit.sectionLock[first + 1] = v[2] == kChoiceYes ? 1 : 0;
+            g_SystemEdit.sectionLock[first] = Byte(v[0]);
+            g_SystemEdit.sectionLock[first + 1] = Byte(v[2]);
             break;
         }
         case kParamPageBacklight:

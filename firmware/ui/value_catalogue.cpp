@@ -879,11 +879,14 @@ int32_t ValuePage_CheckEntry(uint32_t page, int32_t r, float* values) {
             return RewriteIntoRange(1, values, 1.0f, "01", 60.0f, "60") ? kEntryStay : r;
         case kValuePageDamping:
             return RewriteIntoRange(1, values, 1.0f, "01", 15.0f, "15") ? kEntryStay : r;
-        case kValuePageConcPoints:
-            for (uint32_t line = 0; line < 2; ++line) {
-                if (RewriteIntoRange(line, values, 2.0f, "2", 5.0f, "5")) return kEntryStay;
+        case kValuePageConcPoints: {
+            // Both counts at once, the cursor on the first rewritten.
+            bool rewritten = false;
+            for (uint32_t line = 2; line-- > 0;) {
+                rewritten = RewriteIntoRange(line, values, 2.0f, "2", 5.0f, "5") || rewritten;
             }
-            return r;
+            return rewritten ? kEntryStay : r;
+        }
         case kValuePageConcRow:
             if (!(values[0] >= -40.01f && values[0] <= 200.01f)) {
                 bool high = !(values[0] < 2.0f);

@@ -1,5 +1,6 @@
 // Calibration data sets in the sensor's memory image: the day count, saturated fields, and the
 // history that a stored calibration shifts.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "core/link.h"
@@ -50,6 +51,17 @@ TEST(SensorCalSets, DayCountBothWays) {
     SensMem_DaysToDate(3711, &d);
     EXPECT_EQ(d.month, 2);
     EXPECT_EQ(d.day, 29);
+    // Every valid date against the civil calendar's count from 1998-01-01, and back.
+    using namespace std::chrono;
+    for (sys_days t = 2008y / 1 / 1; t <= 2099y / 12 / 31; t += days(1)) {
+        year_month_day c(t);
+        d = {uint16_t(int(c.year())), uint8_t(unsigned(c.month())), uint8_t(unsigned(c.day())), 1, 0, 0, 0};
+        uint32_t want = static_cast<uint32_t>((t - sys_days(1998y / 1 / 1)).count());
+        ASSERT_EQ(SensMem_DateToDays(&d), want)
+            << int(c.year()) << "-" << unsigned(c.month()) << "-" << unsigned(c.day());
+        SensMem_DaysToDate(want, &d);
+        ASSERT_EQ(year_month_day(year(d.year) / d.month / d.day), c) << want;
+    }
     // A date before 2008 is no valid clock.
     SensMem_DaysToDate(790, &d);
     EXPECT_EQ(d.year, 2008);

@@ -14,6 +14,7 @@
 #include "core/fmt.h"
 #include "core/util.h"
 #include "keep_or_drop_support.h"
+#include "measurement/chan_sensor.h"
 #include "outputs/alarms.h"
 #include "outputs/clean.h"
 #include "outputs/pid.h"
@@ -27,14 +28,16 @@
 namespace {
 using namespace keep_drop;
 
-// A user's action on a page: a key pressed some times, or a number typed where the cursor stands.
-enum Action : uint8_t { kMenu, kCal, kUp, kInfo, kEnter, kType, kActions };
+// A user's action on a page: a key pressed some times, a number typed where the cursor stands,
+// or CAL on to the leave mark.
+enum Action : uint8_t { kMenu, kCal, kUp, kInfo, kEnter, kType, kToMark, kActions };
 constexpr uint8_t kKeys[] = {kKeyMenu, kKeyCal, kKeyUp, kKeyInfo, kKeyEnter};
-const char* const kActionNames[] = {"MENU", "CAL", "UP", "INFO", "ENTER", "type"};
+const char* const kActionNames[] = {"MENU", "CAL", "UP", "INFO", "ENTER", "type", "to the leave mark"};
 
-// In the order a failing case shrinks to: the simplest way out first.
-enum Leave : uint8_t { kEscape, kNoExit, kTimeOut, kYesExit, kLeaveWays };
-const char* const kLeaveNames[] = {"ESC", "No & Exit", "time-out", "Yes & Exit"};
+// In the order a failing case shrinks to: the simplest way out first. "Yes & back" keeps the
+// changes and goes back to the page; ESC leaves from there.
+enum Leave : uint8_t { kEscape, kNoExit, kTimeOut, kYesExit, kYesBack, kLeaveWays };
+const char* const kLeaveNames[] = {"ESC", "No & Exit", "time-out", "Yes & Exit", "Yes & back"};
 
 // Who switches each relay before the visits.
 enum User : uint8_t { kNobody, kAlarm, kCleaning, kSetPoint1, kSetPoint2, kLifetime, kPidPulses };
@@ -42,8 +45,8 @@ const char* const kUserNames[] = {"nobody", "alarm", "cleaning", "SP1", "SP2", "
 
 struct Press {
     uint8_t action;
-    uint8_t times;
-    std::string text;  // typed
+    uint8_t times = 1;
+    std::string text = {};  // typed
 };
 struct Visit {
     uint8_t item;  // index of SettingsItems()
@@ -104,45 +107,123 @@ rc::Gen<std::string> GenNumber() {
 rc::Gen<std::vector<Press>> GenPresses() {
     auto press = rc::gen::apply(
         [](uint8_t action, uint8_t times, std::string text) {
-            return Press{action, action == kEnter || action == kType ? uint8_t(1) : times,
-                         action == kType ? text : std::string()};
+            return Press{action, action >= kEnter ? uint8_t(1) : times, action == kType ? text : std::string()};
         },
         Among<uint8_t>(0, kActions), Among<uint8_t>(1, 5), GenNumber());
     return UpTo<std::vector<Press>>(8, press);
 }
 
+constexpr uint8_t kRoutes = 13;
+
 // Routes a user takes often: a number typed on the value page that follows a measurement chosen
 // on the page before it (a set point's limit after its measurement and type, an output's range
-// after its measurement, the PID's set point after its line), a channel's kind or the channel
-// chosen on "Channel Setup", and a page looked at and left as it was.
-Visit RouteVisit(uint8_t route, uint8_t item, uint8_t measurement, uint8_t type, std::string text, uint8_t leave) {
+// after its measurement and alarm, the PID's set point after its line), a channel's kind or the
+// channel chosen on "Channel Setup", a digital input's hold, a polarization voltage, the
+// sections "Configure Operator" leaves to the operator, the concentration table's point counts,
+// a set point's relay with its delay and hold, the PID's relays, a set point for an output's line
+// under "Quick Setup", the operator's code, and a page looked at and left as it was. The set
+// point, output, input or line is the one `bits` says (the sections' answers are its bits);
+// `mark`: the last page is left by ENTER on its leave mark, not in its field.
+Visit RouteVisit(uint8_t route, uint8_t item, uint8_t measurement, uint8_t type, std::string text, uint8_t leave,
+                 uint8_t bits, uint8_t mark) {
     const uint8_t step = measurement > 0 ? kUp : kInfo;
     const uint8_t times = static_cast<uint8_t>(measurement > 0 ? measurement : 1);
+    const uint8_t one = static_cast<uint8_t>(bits % 2);
+    auto confirm = [&](std::vector<Press> presses) {
+        presses.push_back({kToMark, mark});
+        presses.push_back({kEnter});
+        return presses;
+    };
+    auto answers = [&](std::vector<Press>* presses, int page) {
+        for (int k = 2 * page; k < 2 * page + 2; ++k) {
+            presses->push_back({kUp, static_cast<uint8_t>((bits >> k) & 1)});
+            if (k == 2 * page) presses->push_back({kCal});
+        }
+    };
     switch (route) {
         case 0:
             return Visit{ItemIndex(kItemConfigureFirst + 2),
-                         {{kCal, 1, ""},
-                          {step, times, ""},
-                          {kCal, 1, ""},
-                          {kUp, type, ""},
-                          {kEnter, 1, ""},
-                          {kCal, 1, ""},
-                          {kType, 1, text},
-                          {kEnter, 1, ""}},
+                         confirm({{kUp, static_cast<uint8_t>(bits % 6)},
+                                  {kCal},
+                                  {step, times},
+                                  {kCal},
+                                  {kUp, type},
+                                  {kEnter},
+                                  {kCal},
+                                  {kType, 1, text}}),
                          leave};
         case 1:
-            return Visit{
-                ItemIndex(kItemConfigureFirst + 1),
-                {{kCal, 1, ""}, {step, times, ""}, {kEnter, 1, ""}, {kEnter, 1, ""}, {kType, 1, text}, {kEnter, 1, ""}},
-                leave};
-        case 2:
-            return Visit{ItemIndex(kItemPidTune),
-                         {{step, times, ""}, {kEnter, 1, ""}, {kType, 1, text}, {kEnter, 1, ""}},
+            return Visit{ItemIndex(kItemConfigureFirst + 1),
+                         confirm({{kUp, one},
+                                  {kEnter},
+                                  {kCal},
+                                  {kUp, static_cast<uint8_t>(type % 2)},
+                                  {kCal},
+                                  {kUp, static_cast<uint8_t>(measurement % 2)},
+                                  {kEnter},
+                                  {kType, 1, text}}),
                          leave};
+        case 2:
+            return Visit{ItemIndex(kItemPidTune), confirm({{step, times}, {kEnter}, {kType, 1, text}}), leave};
         case 3:
             // "Channel Select" (the first field), or "Parameter" after CAL.
+            return Visit{ItemIndex(kItemChannelSetup), {{kCal, static_cast<uint8_t>(type % 2)}, {step, times}}, leave};
+        case 4:
+            return Visit{ItemIndex(kItemConfigureFirst + 6),
+                         confirm({{kEnter}, {kCal}, {kUp, one}, {kCal}, {kUp, type}}), leave};
+        case 5:
+            // Through the oxygen pressures and the salinity to the voltages.
+            return Visit{ItemIndex(kItemCompFirst),
+                         confirm({{kEnter, 4}, {kCal, static_cast<uint8_t>(one * 5)}, {kType, 1, text}}), leave};
+        case 6: {
+            std::vector<Press> presses = {{kType, 1, "31752"}, {kCal}, {kUp, 2}, {kEnter}};
+            for (int page = 0; page < 3; ++page) {
+                answers(&presses, page);
+                if (page < 2) presses.push_back({kEnter});
+            }
+            return Visit{ItemIndex(kItemPasswords), confirm(presses), leave};
+        }
+        case 7:
+            return Visit{ItemIndex(kItemChannelSetup + 5), confirm({{kEnter}, {kType, 1, text}}), leave};
+        case 8:
+            return Visit{ItemIndex(kItemConfigureFirst + 2),
+                         confirm({{kCal},
+                                  {step, times},
+                                  {kCal},
+                                  {kUp, type},
+                                  {kEnter, 2},
+                                  {kCal, 2},
+                                  {kUp, static_cast<uint8_t>(1 + one)},
+                                  {kEnter},
+                                  {kType, 1, text},
+                                  {kEnter},
+                                  {kUp, type}}),
+                         leave};
+        case 9:
+            return Visit{ItemIndex(kItemPidMode), confirm({{kCal, static_cast<uint8_t>(2 + one)}, {kUp}, {kEnter}}),
+                         leave};
+        case 10:
+            return Visit{ItemIndex(kItemQuickSetup),
+                         confirm({{kEnter, 4},
+                                  {kUp, one},
+                                  {kCal},
+                                  {kUp, type},
+                                  {kEnter, 2},
+                                  {kUp, static_cast<uint8_t>(measurement % 3)}}),
+                         leave};
+        case 11:
             return Visit{
-                ItemIndex(kItemChannelSetup), {{kCal, static_cast<uint8_t>(type % 2), ""}, {step, times, ""}}, leave};
+                ItemIndex(kItemPasswords),
+                confirm(
+                    {{kType, 1, "31752"}, {kCal}, {kUp}, {kEnter}, {kType, 1, "12121"}, {kEnter}, {kType, 1, "12121"}}),
+                leave};
+        case 12:
+            // Two concentrations that increase, on to the table's rows.
+            return Visit{
+                ItemIndex(kItemChannelSetup + 5),
+                confirm(
+                    {{kEnter}, {kType, 1, "22"}, {kEnter}, {kType, 1, "1"}, {kCal, 5}, {kType, 1, "2"}, {kEnter, 2}}),
+                leave};
         default:
             return Visit{item, {}, leave};
     }
@@ -155,8 +236,9 @@ rc::Gen<KeepDropCase> GenCase() {
             return Visit{i, p, leave};
         },
         item, GenPresses(), Among<uint8_t>(0, kLeaveWays));
-    auto routeVisit = rc::gen::apply(RouteVisit, Among<uint8_t>(0, 5), item, Among<uint8_t>(0, 4), Among<uint8_t>(1, 5),
-                                     GenNumber(), Among<uint8_t>(0, kLeaveWays));
+    auto routeVisit =
+        rc::gen::apply(RouteVisit, Among<uint8_t>(0, kRoutes + 1), item, Among<uint8_t>(0, 4), Among<uint8_t>(1, 5),
+                       GenNumber(), Among<uint8_t>(0, kLeaveWays), Among<uint8_t>(0, 64), Among<uint8_t>(0, 2));
     auto visit = rc::gen::weightedOneOf<Visit>({{1, anyVisit}, {1, routeVisit}});
     auto visits = rc::gen::nonEmpty(UpTo<std::vector<Visit>>(3, visit));
     // The sensor's alarms are the users a change on another page may take a relay from unseen.
@@ -259,10 +341,29 @@ bool ReadsBack(uint32_t page) {
     return false;
 }
 
+// What the visits of a case came to, for the run's summary.
+std::set<std::string> g_Outcomes;
+// The pages ENTER was pressed on: "P" and a parameter page, "V" and a value page, "S" and a
+// screen of its own.
+std::set<std::string> g_Reached;
+
+std::string PageNow() {
+    switch (Menu_TopScreen()) {
+        case kScreenParamPage:
+            return "P" + std::to_string(g_PageEdit.page);
+        case kScreenValuePage:
+            return "V" + std::to_string(g_ValuePageNumber);
+        default:
+            return "S" + std::to_string(Menu_TopScreen());
+    }
+}
+
 struct Shown {
-    bool valid = false;
+    bool valid = false;  // a page of ReadsBack, its values to be kept
+    bool onPage = false;
     uint32_t page = 0;
     uint8_t item = 0;
+    uint8_t channel = 0;
     bool has[2] = {false, false};
     float value[2] = {0.0f, 0.0f};
     float place[2] = {1.0f, 1.0f};  // the value of the last place shown
@@ -272,11 +373,12 @@ struct Shown {
 // The numbers a value page shows, as ENTER reads them (a point typed anew replaces the old one).
 Shown ShownValues() {
     Shown s;
-    if (Menu_TopScreen() != kScreenValuePage || g_DisplayMode != kKeyModeMenu || !ReadsBack(g_ValuePageNumber))
-        return s;
-    s.valid = true;
+    if (Menu_TopScreen() != kScreenValuePage || g_DisplayMode != kKeyModeMenu) return s;
+    s.onPage = true;
+    s.valid = ReadsBack(g_ValuePageNumber);
     s.page = g_ValuePageNumber;
     s.item = ValuePage_EditItem(s.page);
+    s.channel = Settings_GetEditChannel();
     for (uint32_t line = 0; line < 2; ++line) {
         if (g_ValuePage->width[line] == 0 || ValuePage_ValueColumn(s.page, line, g_Language) == 0) continue;
         if (s.page == kValuePageRefTemp && line == 1 && g_ValuePageSelector != 0) continue;
@@ -311,16 +413,37 @@ void HeldValues(const Shown& s, float* held) {
     for (uint32_t line = 0; range && line < 2; ++line) held[line] = ValuePage_ToChannelUnit(held[line], prefix);
 }
 
-// The values value pages took on a visit, the last one per page and item.
-using Taken = std::vector<Shown>;
+// Lines the store keeps as the page shows them: a little-endian float, i16 or byte at the
+// offset, plus step per channel.
+enum Width : uint8_t { kF32, kI16, kU8 };
+struct StoredLine {
+    uint32_t page;
+    uint8_t line;
+    uint16_t offset;
+    uint8_t step;
+    Width width;
+};
+constexpr StoredLine kStoredLines[] = {
+    {kValuePageCleaning, 0, 1190, 0, kF32},    {kValuePageCleaning, 1, 1194, 0, kF32},
+    {kValuePagePolarization, 0, 936, 2, kI16}, {kValuePagePolarization, 1, 940, 2, kI16},
+    {kValuePageDamping, 1, 218, 0, kU8},
+};
 
-// How the value the page holds differs from what it showed; empty when it holds it.
-std::string HeldDiff(const Shown& s) {
+float StoredAt(const std::vector<uint8_t>& store, uint32_t at, Width width) {
+    if (width == kF32) return Rig_FloatAt(store, at);
+    if (at + 2 > store.size()) return NAN;
+    return width == kU8 ? store[at] : static_cast<int16_t>(store[at] | store[at + 1] << 8);
+}
+
+// How the value the page holds, in use and (once saved) in the store, differs from what it
+// showed; empty when it holds it.
+std::string HeldDiff(const Shown& s, bool saved = true) {
     float held[2] = {0.0f, 0.0f};
     HeldValues(s, held);
     // The pair of a range is kept in order, whichever line took which end.
     bool pair = s.page == kValuePageSetPointRange || s.page == kValuePageOutputRange;
     if (pair && s.has[0] && s.has[1] && (s.value[0] < s.value[1]) != (held[0] < held[1])) std::swap(held[0], held[1]);
+    std::vector<uint8_t> store = Rig_StoreBytes();
     for (uint32_t line = 0; line < 2; ++line) {
         // Within the last place the line showed: a value left as shown keeps its own digits.
         float tolerance = s.place[line] * 0.5001f + 1e-5f * std::fabs(s.value[line]);
@@ -328,22 +451,242 @@ std::string HeldDiff(const Shown& s) {
             return "value page " + std::to_string(s.page) + " line " + std::to_string(line) + " showed \"" +
                    s.text[line] + "\" at ENTER and holds " + std::to_string(held[line]);
         }
+        for (const StoredLine& at : kStoredLines) {
+            if (!saved || at.page != s.page || at.line != line || !s.has[line]) continue;
+            float stored = StoredAt(store, at.offset + at.step * s.channel, at.width);
+            // Whole numbers where the store keeps them so.
+            if (!(std::fabs(stored - s.value[line]) <= (at.width == kF32 ? tolerance : 0.5001f))) {
+                return "value page " + std::to_string(s.page) + " line " + std::to_string(line) + " showed \"" +
+                       s.text[line] + "\" at ENTER and the store holds " + std::to_string(stored);
+            }
+        }
     }
     return "";
 }
 
-void ExpectHeld(const Shown& s, const char* when) { EXPECT_EQ(HeldDiff(s), "") << when; }
+void ExpectHeld(const Shown& s, const char* when, bool saved = true) { EXPECT_EQ(HeldDiff(s, saved), "") << when; }
 
-// ENTER; a value page that takes its values (moves on) holds what it showed.
-void Enter(Taken* taken) {
+// The ranges a value page's ENTER keeps a line to, and what it does with a value outside: shows
+// "Invalid ..." (text n of group 39) and keeps nothing, rewrites the line to the nearest bound and
+// stays, or both. The first rule of a page that a value breaks decides; a rewrite rewrites every
+// line that breaks its rule, except where the page rewrites its first (the CO2 page).
+enum Refusal : uint8_t { kMessage, kRewrite, kRewriteFirst };
+constexpr float kAny = 1e30f;
+struct Rule {
+    uint32_t page;
+    uint8_t line;
+    float low, high;
+    Refusal refusal;
+    int8_t message;       // -1: none
+    float lowTo, highTo;  // a rewritten line's value
+};
+constexpr Rule kRules[] = {
+    {kValuePageCleaning, 0, -kAny, 999.94f, kMessage, 1, 0, 0},
+    {kValuePageCleaning, 1, -kAny, 3600.0f, kMessage, 2, 0, 0},  // times the interval
+    {kValuePageMaint, 0, -kAny, 400.01f, kMessage, 6, 0, 0},
+    {kValuePageMaint, 1, -kAny, 170.1f, kMessage, 6, 0, 0},
+    {kValuePageMaint2, 0, -kAny, 1000.1f, kMessage, 6, 0, 0},
+    {kValuePageMaint2, 1, -kAny, 170.1f, kMessage, 6, 0, 0},
+    {kValuePageAct, 1, -kAny, 170.1f, kMessage, 6, 0, 0},
+    {kValuePagePolarization, 0, -1000.0f, 1000.0f, kMessage, 6, 0, 0},
+    {kValuePagePolarization, 1, -1000.0f, 1000.0f, kMessage, 6, 0, 0},
+    {kValuePageCo2, 0, -kAny, 60.0f, kRewriteFirst, 6, 0, 60.0f},
+    {kValuePageCo2, 1, -kAny, 0.255f, kRewriteFirst, 6, 0, 0.255f},
+    {kValuePageToff, 1, 9.99999f, 85.001f, kRewriteFirst, 6, 10.0f, 85.0f},  // 40 in the sensor's mode 2
+    {kValuePageSalinity, 1, -kAny, 100.0f, kRewrite, -1, 0, 100.0f},
+    {kValuePageO2Conditions, 1, -kAny, 100.0f, kRewrite, -1, 0, 100.0f},
+    {kValuePageSampling, 1, 1.0f, 60.0f, kRewrite, -1, 1.0f, 60.0f},
+    {kValuePageDamping, 1, 1.0f, 15.0f, kRewrite, -1, 1.0f, 15.0f},
+    {kValuePageConcPoints, 0, 2.0f, 5.0f, kRewrite, -1, 2.0f, 5.0f},
+    {kValuePageConcPoints, 1, 2.0f, 5.0f, kRewrite, -1, 2.0f, 5.0f},
+    {kValuePageConcRow, 0, -40.01f, 200.01f, kRewrite, -1, -40.0f, 200.0f},
+};
+
+Rule Bounds(Rule r, const Shown& s) {
+    if (r.page == kValuePageCleaning && r.line == 1) r.high *= s.value[0];
+    if (r.page == kValuePageToff && Meas_IsSensorMode2(1)) {
+        r.high = 40.001f;
+        r.highTo = 40.0f;
+    }
+    return r;
+}
+
+bool Breaks(const Rule& r, const Shown& s) {
+    return r.page == s.page && s.has[r.line] && !(s.value[r.line] >= r.low && s.value[r.line] <= r.high);
+}
+
+// After ENTER on a value page: a value outside its range is refused as the page's rule says.
+void ExpectRefusal(const Shown& s, const float* heldBefore) {
+    const Rule* first = nullptr;
+    std::string what = "value page " + std::to_string(s.page) + " with \"" + s.text[0] + "\", \"" + s.text[1] + "\"";
+    for (const Rule& rule : kRules) {
+        Rule r = Bounds(rule, s);
+        if (!Breaks(r, s) || (first != nullptr && (first->refusal != kRewrite || r.refusal != kRewrite))) continue;
+        if (first == nullptr) first = &rule;
+        EXPECT_EQ(Menu_TopScreen(), kScreenValuePage) << what;
+        EXPECT_EQ(g_ValuePageNumber, s.page) << what;
+        if (r.message >= 0) {
+            EXPECT_EQ(g_DisplayMode, kKeyModeErrorShown) << what;
+            EXPECT_TRUE(ui_test::GlyphsDrawn(11, 0, ui_test::TextCodes(Text_Nth(kTextInvalidTexts, r.message))))
+                << what;
+        }
+        if (r.refusal == kMessage) {
+            float held[2];
+            HeldValues(s, held);
+            EXPECT_TRUE(held[0] == heldBefore[0] && held[1] == heldBefore[1]) << what << " changed what it holds";
+        } else {
+            float now = NAN;
+            Util_ParseDecimal(g_EditLines[r.line].text, &now);
+            EXPECT_EQ(now, s.value[r.line] < r.low ? r.lowTo : r.highTo) << what << " line " << int(r.line);
+        }
+    }
+}
+
+// The choices a parameter page took at ENTER, for the instance its selector (or the page before
+// it) chose, on the channel being set up.
+struct Chosen {
+    bool valid;
+    uint8_t page;
+    uint8_t instance;
+    uint8_t channel;
+    int8_t values[kParamFields];
+};
+
+// Pages whose choices are settings, not questions of their own procedure (the reset, "Stop
+// OC"), and whose instance the keys choose: the set points', outputs', digital inputs' and alarm
+// causes' by the selector field, the others one per channel.
+bool ChoosesSettings(uint32_t page) {
+    static const uint8_t kPages[] = {0,  1,  4,  5,  6,  7,  8,  9,  10, 13, 15, 21, 22, 28, 30, 39, 40,
+                                     41, 42, 43, 53, 54, 55, 56, 57, 58, 59, 60, 73, 77, 78, 82, 83};
+    for (uint8_t p : kPages) {
+        if (p == page) return true;
+    }
+    return false;
+}
+
+uint8_t SelectorField(uint32_t page) {
+    switch (page) {
+        case kParamPageSetPoint:
+        case kParamPageSetPointRelay:
+        case kParamPageOutputAlarm:
+        case kParamPageOutputHold:
+            return 0;
+        case kParamPageAlarmCauses:
+        case kParamPageHoldInputs:
+            return 2;
+        default:
+            return kParamLeaveMarker;
+    }
+}
+
+// A relay chosen that another user has is asked about and may stay that user's: the relays'
+// property follows them.
+bool ComparedField(uint32_t page, uint32_t field) {
+    bool relay = field == 3 && (page == kParamPageSetPointRelay ||
+                                (page >= kParamPageLifetimeAlarm && page <= kParamPageAutoclaveAlarm));
+    return g_ParamPageTable[page].choiceGroup[field] != 255 && field != SelectorField(page) && !relay;
+}
+
+// Store bytes that keep a choice as its index: the page, the field, the offset for the first
+// instance and the step to the next.
+struct StoredChoice {
+    uint8_t page, field;
+    uint16_t offset;
+    uint8_t step;
+};
+constexpr StoredChoice kStoredChoices[] = {
+    {0, 1, 1042, 1},  {0, 3, 1054, 1},  {1, 1, 1060, 1},   // a set point's line, type and range action
+    {5, 2, 1240, 0},  {15, 0, 1239, 0},                    // the error display, the language
+    {22, 3, 2036, 1},                                      // a digital input's hold
+    {28, 1, 1034, 1}, {28, 2, 1140, 1}, {30, 2, 1180, 1},  // an output's alarm, its level, its hold
+    {39, 0, 1241, 0}, {39, 2, 1242, 0}, {40, 0, 1243, 0},  // the sections' locks
+    {40, 2, 1244, 0}, {41, 0, 1245, 0}, {41, 2, 1246, 0}, {42, 2, 1275, 0},  // and the backlight
+};
+// The alarm causes' disable mask: a cause answered "No" has its bit set.
+constexpr uint32_t kStoreCauseMask = 1276;
+
+struct Visited {
+    std::vector<Shown> values;    // the last per page and item
+    std::vector<Chosen> choices;  // the last per page, instance and channel
+};
+
+// ENTER; a value page that takes its values (moves on) holds what it showed, one that breaks a
+// range refuses them; the choices of a page of settings are noted.
+void Enter(Visited* visited) {
     Shown s = ShownValues();
+    float heldBefore[2] = {0.0f, 0.0f};
+    if (s.valid) HeldValues(s, heldBefore);
+    uint8_t top = Menu_TopScreen();
+    Chosen c{true, g_PageEdit.page, 0, Settings_GetEditChannel(), {}};
+    std::memcpy(c.values, g_PageEdit.values, sizeof c.values);
+    if (SelectorField(c.page) < kParamFields) c.instance = static_cast<uint8_t>(c.values[SelectorField(c.page)]);
+    bool choosing = (top == kScreenParamPage || top == kScreenAoutHoldValue) && g_DisplayMode == kKeyModeMenu;
+    if (top != kScreenTreeMenu) g_Reached.insert(PageNow());
     ui_test::Press(kKeyEnter);
+    if (choosing && ChoosesSettings(c.page)) {
+        for (Chosen& was : visited->choices) {
+            was.valid = was.valid && (was.page != c.page || was.instance != c.instance || was.channel != c.channel);
+        }
+        visited->choices.push_back(c);
+    }
+    // A set point's type chosen for an output's line.
+    if (choosing && c.page == kParamPageSetPointOfOutput) {
+        for (Chosen& was : visited->choices) was.valid = was.valid && was.page != kParamPageSetPoint;
+    }
+    if (s.onPage) ExpectRefusal(s, heldBefore);
     if (!s.valid || (Menu_TopScreen() == kScreenValuePage && g_ValuePageNumber == s.page)) return;
-    ExpectHeld(s, "then");
-    for (Shown& t : *taken) {
+    ExpectHeld(s, "then", false);
+    for (Shown& t : visited->values) {
         if (t.page == s.page && t.item == s.item) t.valid = false;
     }
-    taken->push_back(s);
+    visited->values.push_back(s);
+}
+
+// The page reached again by keys from its item, ENTER in each page on the way, its selector
+// stepped to the instance: what it shows differs from what was chosen (empty when it does not)
+// or from the store's bytes; "not reached" when the way leads elsewhere.
+std::string ChosenDiff(const TreeItem& item, const Chosen& c) {
+    std::vector<uint8_t> store = Rig_StoreBytes();
+    std::string diff;
+    auto expect = [&](const std::string& what, int want, int got) {
+        if (want != got && diff.empty()) {
+            diff = "page " + std::to_string(c.page) + " (" + std::to_string(c.instance) + ") " + what + " chosen " +
+                   std::to_string(want) + ", " + std::to_string(got);
+        }
+    };
+    for (const StoredChoice& at : kStoredChoices) {
+        uint32_t offset = at.offset + at.step * c.instance;
+        if (at.page == c.page && offset < store.size())
+            expect("store byte " + std::to_string(offset), c.values[at.field], store[offset]);
+    }
+    if (c.page == kParamPageAlarmCauses && kStoreCauseMask + 4 <= store.size()) {
+        uint32_t bit = (store[kStoreCauseMask + c.instance / 8] >> (c.instance % 8)) & 1u;
+        expect("the cause mask's bit", c.values[3], static_cast<int>(bit));
+    }
+    bool reached = false;
+    if (c.channel == Settings_GetEditChannel() && OpenByKeys(item)) {
+        uint8_t f = SelectorField(c.page);
+        for (int i = 0; i < 12 && OnSettingsPage() && !reached; ++i) {
+            uint8_t top = Menu_TopScreen();
+            if ((top == kScreenParamPage || top == kScreenAoutHoldValue) && g_PageEdit.page == c.page) {
+                for (int k = 0; k < 6 && f < kParamFields && g_PageEdit.field != f; ++k) ui_test::Press(kKeyCal);
+                for (int k = 0; k < 8 && f < kParamFields && g_PageEdit.values[f] != c.instance; ++k)
+                    ui_test::Press(kKeyUp);
+                reached = g_PageEdit.page == c.page && (f >= kParamFields || g_PageEdit.values[f] == c.instance);
+                for (uint32_t field = 0; reached && field < kParamFields; ++field) {
+                    if (ComparedField(c.page, field))
+                        expect("field " + std::to_string(field) + " shown again", c.values[field],
+                               g_PageEdit.values[field]);
+                }
+            } else {
+                ui_test::Press(kKeyEnter);
+            }
+        }
+    }
+    ui_test::EscapeKey();
+    EXPECT_TRUE(SettleHome());
+    if (!reached) g_Outcomes.insert("a choice not reached again");
+    return diff;
 }
 
 // Pages whose choices change the measurement that values typed later are for: the measurement a
@@ -383,19 +726,33 @@ void Type(const std::string& text) {
     }
 }
 
+// CAL until the leave mark of a parameter or value page blinks.
+void ToLeaveMark() {
+    for (int i = 0; i < 30 && Menu_TopScreen() == kScreenParamPage && g_PageEdit.field != kParamLeaveMarker; ++i)
+        ui_test::Press(kKeyCal);
+    for (int i = 0; i < 30 && Menu_TopScreen() == kScreenValuePage && g_ValuePageCursor != kCursorLeave; ++i)
+        ui_test::Press(kKeyCal);
+}
+
 // Returns whether the action stepped a value or choice.
-bool Act(const Press& p, Taken* taken) {
+bool Act(const Press& p, Visited* visited) {
     switch (p.action) {
         case kEnter:
-            Enter(taken);
+            Enter(visited);
             return false;
         case kType:
             Type(p.text);
             return true;
+        case kToMark:
+            ToLeaveMark();
+            return false;
         case kUp:
         case kInfo:
-            // A measurement chosen anew brings its defaults: what was taken for the old one goes.
-            if (ChoosesMeasurement()) taken->clear();
+            // A measurement chosen anew brings its defaults: what was taken for the old one goes,
+            // and a channel's kind chosen anew all that was chosen for the old.
+            if (ChoosesMeasurement()) visited->values.clear();
+            if (Menu_TopScreen() == kScreenParamPage && g_PageEdit.page == kParamPageChannelSelect)
+                visited->choices.clear();
             ui_test::Press(kKeys[p.action]);
             return true;
         default:
@@ -403,9 +760,6 @@ bool Act(const Press& p, Taken* taken) {
             return false;
     }
 }
-
-// What the visits of a case came to, for the run's summary.
-std::set<std::string> g_Outcomes;
 
 // ---- One visit --------------------------------------------------------------------------------------
 
@@ -425,7 +779,7 @@ struct Open {
 // when the measurement screen came back without the question, or when ENTER comes round to a page
 // as it was (a page that refuses what it shows, such as a set point's range whose ends are equal
 // or a limit shown as a fill): the user leaves it by ESC.
-bool ReachSaveQuestion(const Open& open, Taken* taken) {
+bool ReachSaveQuestion(const Open& open, Visited* visited) {
     std::map<std::string, int> seen;
     for (int i = 0; i < 40; ++i) {
         uint8_t top = Menu_TopScreen();
@@ -441,7 +795,7 @@ bool ReachSaveQuestion(const Open& open, Taken* taken) {
             ui_test::EscapeKey();
             return false;
         }
-        Enter(taken);
+        Enter(visited);
         open.Untouched();
     }
     ADD_FAILURE() << "no \"Save Changes\" after 40 ENTER";
@@ -494,8 +848,8 @@ void LeaveEveryPageUnchanged() {
         Picture before = Take();
         Open open{before, Rig_SentFrames().size(), true};
         bool givesLinesAway = GivesLinesAway(item);
-        Taken taken;
-        bool asked = OpenByKeys(item) && ReachSaveQuestion(open, &taken);
+        Visited visited;
+        bool asked = OpenByKeys(item) && ReachSaveQuestion(open, &visited);
         if (asked) {
             for (int k = 0; k < 3 && g_MenuTreeView.item != 0; ++k) ui_test::Press(kKeyUp);
             ui_test::Press(kKeyEnter);
@@ -523,10 +877,10 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
     }
     std::string opened = PageRows();
     bool stepped = false;
-    Taken taken;
+    Visited visited;
     for (const Press& p : visit.presses) {
         for (uint8_t t = 0; t < p.times && OnSettingsPage(); ++t) {
-            stepped = Act(p, &taken) || stepped;
+            stepped = Act(p, &visited) || stepped;
             open.Untouched();
         }
     }
@@ -545,34 +899,56 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
             }
             break;
         default:
-            if (ReachSaveQuestion(open, &taken)) {
-                uint8_t want = visit.leave == kYesExit ? 0 : 2;
+            if (ReachSaveQuestion(open, &visited)) {
+                // "Yes & Exit", "Yes & back", "No & Exit".
+                uint8_t want = visit.leave == kYesExit ? 0 : (visit.leave == kYesBack ? 1 : 2);
                 for (int k = 0; k < 3 && g_MenuTreeView.item != want; ++k) ui_test::Press(kKeyUp);
                 EXPECT_EQ(g_MenuTreeView.item, want);
                 open.Untouched();
                 ui_test::Press(kKeyEnter);
-                kept = visit.leave == kYesExit;
+                kept = visit.leave >= kYesExit;
+                for (int k = 0; k < 100 && kept && g_DisplayMode == kKeyModeBusy; ++k) Rig_AdvanceMs(100);
+                if (visit.leave == kYesBack) {
+                    EXPECT_TRUE(OnSettingsPage() || Menu_TopScreen() == kScreenTreeMenu)
+                        << "not back after the save: " << PageRows();
+                    ui_test::EscapeKey();
+                }
             }
             break;
     }
     EXPECT_TRUE(SettleHome()) << "not back on the measurement screen after " << kLeaveNames[visit.leave];
     Picture after = Take();
+    // What leaving set stays so for some seconds more: the sensor, and what was dropped leaves
+    // the relays and the outputs as they were and the sensor board unchanged.
+    size_t left = Rig_SentFrames().size();
+    Rig_AdvanceMs(10000);
+    Picture later = Take();
+    later.image = after.image;
+    EXPECT_EQ(SensorDiff(after, later), "") << "after " << kLeaveNames[visit.leave];
     if (!kept) {
+        EXPECT_EQ(WritesSince(left), "") << "after " << kLeaveNames[visit.leave];
         g_Outcomes.insert("dropped");
         EXPECT_EQ(StoreDiff(before, after), "");
         EXPECT_EQ(LiveDiff(before, after), "");
         EXPECT_EQ(SensorDiff(before, after), "");
         if (steady) {
-            EXPECT_EQ(after.relays, before.relays);
-            EXPECT_FLOAT_EQ(after.outputs[0], before.outputs[0]);
-            EXPECT_FLOAT_EQ(after.outputs[1], before.outputs[1]);
+            for (const Picture* p : {&after, &later}) {
+                EXPECT_EQ(p->relays, before.relays);
+                EXPECT_FLOAT_EQ(p->outputs[0], before.outputs[0]);
+                EXPECT_FLOAT_EQ(p->outputs[1], before.outputs[1]);
+            }
         }
         EXPECT_EQ(RowsOpened(item), opened) << "the page opened again";
         return false;
     }
     g_Outcomes.insert(stepped ? "kept" : "kept unchanged");
-    for (const Shown& t : taken) {
+    for (const Shown& t : visited.values) {
         if (t.valid) ExpectHeld(t, "after \"Save Changes\"");
+    }
+    for (const Chosen& chosen : visited.choices) {
+        if (chosen.valid) {
+            EXPECT_EQ(ChosenDiff(item, chosen), "") << "after \"Save Changes\"";
+        }
     }
     if (!stepped && !givesLinesAway) ExpectNothingWritten(before, after);
     ExpectLinesOfTheChannelSetUp(before.lines);
@@ -582,7 +958,8 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
     if (c.model != 0) {
         Reconnect(c.model);
         after = Take();
-        for (Shown& t : taken) t.valid = t.valid && HeldDiff(t).empty();
+        for (Shown& t : visited.values) t.valid = t.valid && HeldDiff(t).empty();
+        for (Chosen& chosen : visited.choices) chosen.valid = chosen.valid && ChosenDiff(item, chosen).empty();
     }
     std::string rows = RowsOpened(item);
     Restart(c.model);
@@ -593,18 +970,23 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
     // A start reads the sensor anew: its files are what it keeps.
     again.image = after.image;
     EXPECT_EQ(SensorDiff(after, again), "") << "over a restart";
-    for (const Shown& t : taken) {
+    for (const Shown& t : visited.values) {
         if (t.valid) ExpectHeld(t, "after a restart");
+    }
+    for (const Chosen& chosen : visited.choices) {
+        if (chosen.valid) {
+            EXPECT_EQ(ChosenDiff(item, chosen), "") << "after a restart";
+        }
     }
     EXPECT_EQ(RowsOpened(item), rows) << "the page opened again after a restart";
     return true;
 }
 
 // Returns what the visits came to, for the run's summary.
-std::string CheckKeepOrDrop(const KeepDropCase& c) {
+std::string CheckKeepOrDrop(const KeepDropCase& c, bool everyPageUnchanged = true) {
     g_Outcomes.clear();
     SetUp(c);
-    LeaveEveryPageUnchanged();
+    if (everyPageUnchanged) LeaveEveryPageUnchanged();
     bool steady = true;
     for (size_t v = 0; v < c.visits.size(); ++v) {
         SCOPED_TRACE("visit " + std::to_string(v + 1));
@@ -629,6 +1011,60 @@ constexpr uint32_t kItemSetPoints = kItemConfigureFirst + 2;
 
 RC_GTEST_PROP(KeepOrDrop, PagesKeepWhatIsSavedAndDropTheRest, ()) { RC_TAG(CheckKeepOrDrop(*GenCase())); }
 
+// The fixed round: with each kind of sensor on each channel, the routes with their instances and
+// ways to confirm, and every item of the tree walked twice, each page's field stepped and ENTER;
+// every page of settings is confirmed by ENTER at least once.
+TEST(KeepOrDrop, EveryPageOnce) {
+    struct Config {
+        const char* model;
+        uint8_t channel, kindA, user1, user2;
+    };
+    const Config configs[] = {{"none", 0, 1, kNobody, kNobody},        {"none", 0, 5, kCleaning, kNobody},
+                              {"SelvoK11", 1, 3, kNobody, kLifetime},  {"SelvoQ11", 1, 4, kAlarm, kNobody},
+                              {"SelvoC11", 1, 2, kSetPoint1, kNobody}, {"SelvoD14", 1, 6, kNobody, kPidPulses},
+                              {"SelvoP11", 1, 1, kNobody, kSetPoint2}};
+    g_Reached.clear();
+    uint8_t n = 0;
+    for (const Config& config : configs) {
+        SCOPED_TRACE(config.model);
+        KeepDropCase c{ModelNamed(config.model), config.channel, config.kindA, {config.user1, config.user2}, {}};
+        // Each route from the configuration as set up, twice: out of range where a digit typed
+        // first makes it so, both ways to save and to confirm (every page left unchanged once,
+        // with the walks below).
+        for (uint8_t route = 0; route < 2 * kRoutes; ++route, ++n) {
+            uint32_t h = n * 2654435761u;
+            const char* const texts[] = {"19", "0", "2.5", "9"};
+            const uint8_t leaves[] = {kYesExit, kYesBack, kYesExit, kNoExit};
+            c.visits = {RouteVisit(route % kRoutes, 0, h >> 3 & 3, 1 + (h >> 7 & 3), texts[h >> 11 & 3],
+                                   leaves[h >> 13 & 3], h >> 17 & 63, h >> 23 & 1)};
+            CheckKeepOrDrop(c, false);
+        }
+        // A set point's type kept, so that one switched off has a value page of its own.
+        c.visits = {RouteVisit(0, 0, 1, 1, "5", kYesExit, 0, 0), RouteVisit(0, 0, 1, 0, "5", kYesExit, 1, 1)};
+        for (uint8_t item = 0; item < SettingsItems().size(); ++item, ++n) {
+            for (uint8_t k = 1; k <= 2; ++k) {
+                std::vector<Press> presses;
+                for (int page = 0; page < 8; ++page) presses.insert(presses.end(), {{kUp, k}, {kEnter}});
+                c.visits.push_back(Visit{item, presses, k == 1 ? kYesExit : kEscape});
+            }
+        }
+        CheckKeepOrDrop(c);
+    }
+    std::string missing;
+    // Page 2 follows page 38 only with "Analog Output? Yes", a field that does not move.
+    const uint8_t kParamPages[] = {0,  1,  3,  4,  5,  6,  7,  8,  9,  10, 13, 15, 19, 20, 21, 22, 27, 28, 37, 38, 39,
+                                   40, 41, 42, 43, 46, 50, 53, 55, 56, 57, 61, 73, 74, 75, 77, 78, 79, 80, 82, 83};
+    const uint8_t kValuePages[] = {0,  1,  3,  4,  5,  6,  8,  9,  10, 13, 14, 16, 18, 19, 24, 25, 26, 27,
+                                   29, 30, 34, 35, 36, 37, 38, 39, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+    const uint8_t kScreens[] = {kScreenLineSetup, kScreenTempSource,      kScreenLinComp,      kScreenAoutHoldValue,
+                                kScreenPidMode,   kScreenPidTune,         kScreenPidLimits1,   kScreenPidLimits2,
+                                kScreenCalEdit2,  kScreenCycleLimitSetup, kScreenConfigWarning};
+    for (uint8_t p : kParamPages) missing += g_Reached.count("P" + std::to_string(p)) ? "" : " P" + std::to_string(p);
+    for (uint8_t p : kValuePages) missing += g_Reached.count("V" + std::to_string(p)) ? "" : " V" + std::to_string(p);
+    for (uint8_t p : kScreens) missing += g_Reached.count("S" + std::to_string(p)) ? "" : " S" + std::to_string(p);
+    EXPECT_EQ(missing, "") << "pages never confirmed";
+}
+
 // Cases the property found, each kept with the fault it showed.
 // A dropped "Channel Select" took the sensor alarm's relay from it in use.
 TEST(KeepOrDrop, DroppedChannelChoiceLeavesTheAlarmsRelays) {
@@ -636,7 +1072,7 @@ TEST(KeepOrDrop, DroppedChannelChoiceLeavesTheAlarmsRelays) {
 }
 // A set point's limit typed after its measurement was chosen became 0 at "Save Changes".
 TEST(KeepOrDrop, LimitTypedForANewMeasurementIsKept) {
-    CheckKeepOrDrop({0, 0, 1, {kLifetime, kCleaning}, {RouteVisit(0, 0, 0, 1, "3", kYesExit)}});
+    CheckKeepOrDrop({0, 0, 1, {kLifetime, kCleaning}, {RouteVisit(0, 0, 0, 1, "3", kYesExit, 0, 0)}});
 }
 // ENTER through the oxygen page wrote its 1013.0 mbar back as the 1012.98 that 759.8 mmHg is.
 TEST(KeepOrDrop, OxygenPressuresLeftAsShownStay) {
@@ -657,4 +1093,12 @@ TEST(KeepOrDrop, DroppedCycleLimitIsNotKept) {
 // The display-line pages gave a line the set-up channel's quantity but left it the other channel's.
 TEST(KeepOrDrop, LinesGivenToTheChannelSetUp) {
     CheckKeepOrDrop({ModelNamed("SelvoC11"), 1, 3, {kNobody, kNobody}, {At(kItemQuickSetup, {}, kEscape)}});
+}
+// "Configure Operator" showed the sections' locks the wrong way round and kept them so.
+TEST(KeepOrDrop, OperatorsSectionsKeptAsAnswered) {
+    CheckKeepOrDrop({0,
+                     0,
+                     1,
+                     {kCleaning, kSetPoint2},
+                     {At(kItemPasswords, {{kType, 1, "31752"}, {kCal}, {kUp, 2}, {kEnter}}, kYesExit)}});
 }
