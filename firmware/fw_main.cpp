@@ -20,6 +20,7 @@
 #include "measurement/filter.h"
 #include "measurement/slots.h"
 #include "outputs/alarms.h"
+#include "outputs/aout.h"
 #include "outputs/messages.h"
 #include "platform/plat.h"
 #include "ui/hold_view.h"
@@ -168,6 +169,8 @@ void Fw_Start() {
     if (g_FwHalted) {
         Lcd_FillStatusRows(0);
         Lcd_DrawText(kRowMessage, 0, "Need Update Brannic");
+        // Nothing is measured from here on: the outputs say so, as for any failed measurement.
+        Aout_DriveBoardFailure();
     }
 }
 

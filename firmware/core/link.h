@@ -93,6 +93,10 @@ extern uint8_t g_LinkSaveResult;
 extern uint16_t g_LinkChanStatus[2];
 // 1 when a sensor announced itself during the start-up wait.
 extern uint8_t g_PlugReplyFlag;
+// The request kind whose three unanswered tries raised the communication error; kLinkNoKind while
+// none stands.
+constexpr uint8_t kLinkNoKind = 255;
+extern uint8_t g_LinkUnansweredKind;
 
 // ---- Pending requests and sensor-command items ----------------------------------------------
 uint32_t Link_SetRequestBit(uint32_t kind);
