@@ -236,6 +236,21 @@ void Fw_MainLoopPass() {
     Msg_SaveStore();
 }
 
+// A save is given this long to end when the firmware is to stop.
+static constexpr uint64_t kFinishSaveLimitMs = 60000;
+static constexpr uint64_t kPassPeriodMs = 20;
+
+void Fw_FinishSaveUnderWay() {
+    // Cut short, the save would leave the store with what the sensor does not hold.
+    const uint64_t start = Plat_NowMs();
+    const uint8_t underWay = kSaveWaitSensor | kSaveWaitBoard;
+    while ((g_SaveWaitBits & underWay) != 0 && Plat_NowMs() - start < kFinishSaveLimitMs) {
+        const uint64_t next = Plat_NowMs() + kPassPeriodMs;
+        Fw_MainLoopPass();
+        while (Plat_NowMs() < next) Plat_Idle();
+    }
+}
+
 static void BlinkStep() {
     Fw_HardwareHook();
     uint8_t top = Menu_TopScreen();

@@ -19,9 +19,11 @@
 #include "../ui/ui_support.h"
 #include "core/settings.h"
 #include "digital_sensor/sens_diag.h"
+#include "digital_sensor/sens_mem.h"
 #include "full_disk.h"
 #include "measurement/co2.h"
 #include "measurement/ph.h"
+#include "panel/firmware_thread.h"
 #include "property_support.h"
 #include "read_only_file.h"
 #include "settings/settings_sensor.h"
@@ -211,6 +213,28 @@ RC_GTEST_PROP(SensorWriteFailure, ACalibrationTheSensorRefusesIsNotTakenIntoUse,
     CheckSensorKeepsWhatIsUsed(*rc::gen::resize(100, CaseGen()));
 }
 
+// The program closed (its firmware thread asked to stop) at any moment of the same save while the
+// file takes writes: the sensor, read at the next start, holds all the program had written into it.
+void CheckCloseFinishesTheSave(const SensorCase& c, uint32_t closeAfterMs) {
+    const PhModel& m = kModels[c.model];
+    BootWithSensor(m.file, m.code);
+    g_SystemSettings.calUnlock = 0;
+    CalibrateAndSaveAdjust(c);
+    Rig_AdvanceMs(closeAfterMs);
+    FirmwareThread thread;
+    thread.stop.store(1);
+    Panel_RunFirmware(&thread);
+    const Bytes held(g_SensorMemImage[1], g_SensorMemImage[1] + kSensorImageBytes);
+    plug_test::RestartInSameFolder();
+    Link_SelectSensorImage(1, m.file, m.code);
+    ASSERT_TRUE(plug_test::RunUntilState(kPlugResume));
+    EXPECT_TRUE(Bytes(g_SensorMemImage[1], g_SensorMemImage[1] + kSensorImageBytes) == held);
+}
+
+RC_GTEST_PROP(SensorWriteFailure, AProgramClosedDuringASaveFinishesIt, ()) {
+    CheckCloseFinishesTheSave(*rc::gen::resize(100, CaseGen()), *rc::gen::inRange<uint32_t>(0, 10000));
+}
+
 // A one-point calibration at 15 C that the sensor's read-only file refuses: the failure stands
 // until ENTER, and the sensor, read again, gives back the calibration it had.
 TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
@@ -219,6 +243,8 @@ TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
     c.slopeTenths = 930;
     CheckSensorKeepsWhatIsUsed(c);
 }
+// Closed as "Please wait..." began: the program ended at once, the sensor kept its old calibration.
+TEST(SensorWriteFailure, AProgramClosedAsTheSaveBegan) { CheckCloseFinishesTheSave({0, {}, 0, {0, 1}, 1, 930}, 0); }
 
 // The same promise for the settings "Save Changes" writes into the sensor: its timers ("Sensor
 // Monitoring"), an oxygen sensor's polarization voltage, a CO2 sensor's salinity and bicarbonate.
