@@ -16,6 +16,7 @@
 #include "core/timers.h"
 #include "digital_sensor/vdx.h"
 #include "digital_sensor/vdx_refusal.h"
+#include "measurement/chan_sensor.h"
 #include "measurement/channel.h"
 #include "measurement/filter.h"
 #include "measurement/slots.h"
@@ -187,6 +188,18 @@ static void ReportSaveResults() {
             g_DisplayMode = kKeyModeMessage;
         }
     }
+    // A sensor taken up again that did not take the settings saved: said once plug-and-measure's
+    // screens are done.
+    if (g_SaveWaitBits & kSaveWaitPush) {
+        uint32_t state = Chan_GetLinkState();
+        if (state != kChanLinkBusy) g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitPush);
+        if (state == kChanLinkSwitching) g_SaveWaitBits |= kSaveWaitPushFailed;
+    }
+    if ((g_SaveWaitBits & kSaveWaitPushFailed) && Vdx_GetPlugState() == kPlugIdle) {
+        g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitPushFailed);
+        Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
+        g_DisplayMode = kKeyModeMessage;
+    }
     if (g_SaveWaitBits & kSaveWaitBoard) {
         uint8_t result = g_LinkSaveResult;
         if (result == 1) {
@@ -243,7 +256,7 @@ static constexpr uint64_t kPassPeriodMs = 20;
 void Fw_FinishSaveUnderWay() {
     // Cut short, the save would leave the store with what the sensor does not hold.
     const uint64_t start = Plat_NowMs();
-    const uint8_t underWay = kSaveWaitSensor | kSaveWaitBoard;
+    const uint8_t underWay = kSaveWaitSensor | kSaveWaitBoard | kSaveWaitPush;
     while ((g_SaveWaitBits & underWay) != 0 && Plat_NowMs() - start < kFinishSaveLimitMs) {
         const uint64_t next = Plat_NowMs() + kPassPeriodMs;
         Fw_MainLoopPass();

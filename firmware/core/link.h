@@ -65,10 +65,13 @@ extern uint32_t g_FwHalted;
 // 1 during the firmware's start-up wait for the sensor board.
 extern uint8_t g_LinkStartupWait;
 // Saves over the link the main loop waits for: a save of digital-sensor data, a save on the
-// sensor board.
+// sensor board, the transmitter's saved settings written into a sensor it takes up again; and the
+// failure of the last, to be shown once plug-and-measure's screens are done.
 extern uint8_t g_SaveWaitBits;
 constexpr uint8_t kSaveWaitSensor = 0x01;
 constexpr uint8_t kSaveWaitBoard = 0x02;
+constexpr uint8_t kSaveWaitPush = 0x04;
+constexpr uint8_t kSaveWaitPushFailed = 0x08;
 extern std::atomic<uint32_t> g_LinkState;
 extern std::atomic<uint32_t> g_LinkTickCount;
 extern uint8_t g_LinkRetryCount;
