@@ -16,10 +16,12 @@
 #include "core/timers.h"
 #include "digital_sensor/vdx.h"
 #include "digital_sensor/vdx_refusal.h"
+#include "measurement/chan_sensor.h"
 #include "measurement/channel.h"
 #include "measurement/filter.h"
 #include "measurement/slots.h"
 #include "outputs/alarms.h"
+#include "outputs/aout.h"
 #include "outputs/messages.h"
 #include "platform/plat.h"
 #include "ui/hold_view.h"
@@ -168,6 +170,8 @@ void Fw_Start() {
     if (g_FwHalted) {
         Lcd_FillStatusRows(0);
         Lcd_DrawText(kRowMessage, 0, "Need Update Brannic");
+        // Nothing is measured from here on: the outputs say so, as for any failed measurement.
+        Aout_DriveBoardFailure();
     }
 }
 
@@ -183,6 +187,18 @@ static void ReportSaveResults() {
             Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
             g_DisplayMode = kKeyModeMessage;
         }
+    }
+    // A sensor taken up again that did not take the settings saved: said once plug-and-measure's
+    // screens are done.
+    if (g_SaveWaitBits & kSaveWaitPush) {
+        uint32_t state = Chan_GetLinkState();
+        if (state != kChanLinkBusy) g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitPush);
+        if (state == kChanLinkSwitching) g_SaveWaitBits |= kSaveWaitPushFailed;
+    }
+    if ((g_SaveWaitBits & kSaveWaitPushFailed) && Vdx_GetPlugState() == kPlugIdle) {
+        g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitPushFailed);
+        Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
+        g_DisplayMode = kKeyModeMessage;
     }
     if (g_SaveWaitBits & kSaveWaitBoard) {
         uint8_t result = g_LinkSaveResult;
@@ -231,6 +247,21 @@ void Fw_MainLoopPass() {
     PublishChannelKinds();
     // The message list reaches the store once a pass, whatever changed in it.
     Msg_SaveStore();
+}
+
+// A save is given this long to end when the firmware is to stop.
+static constexpr uint64_t kFinishSaveLimitMs = 60000;
+static constexpr uint64_t kPassPeriodMs = 20;
+
+void Fw_FinishSaveUnderWay() {
+    // Cut short, the save would leave the store with what the sensor does not hold.
+    const uint64_t start = Plat_NowMs();
+    const uint8_t underWay = kSaveWaitSensor | kSaveWaitBoard | kSaveWaitPush;
+    while ((g_SaveWaitBits & underWay) != 0 && Plat_NowMs() - start < kFinishSaveLimitMs) {
+        const uint64_t next = Plat_NowMs() + kPassPeriodMs;
+        Fw_MainLoopPass();
+        while (Plat_NowMs() < next) Plat_Idle();
+    }
 }
 
 static void BlinkStep() {

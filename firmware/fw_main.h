@@ -15,6 +15,10 @@ bool Fw_SettingsLoaded();
 // Start-up not yet run: nothing loaded.
 void Fw_ResetState();
 void Fw_MainLoopPass();
+// The firmware is to stop (the panel closes) while a save waits for the sensor or the sensor board
+// ("Please wait..."): the passes go on, idling between them, until the save has ended, done or
+// failed, or a minute has passed; then it returns. Returns at once when no save is under way.
+void Fw_FinishSaveUnderWay();
 void Fw_Housekeeping();
 void Fw_HardwareInit();
 void Fw_ShowVersion();

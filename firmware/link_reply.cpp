@@ -263,10 +263,21 @@ static void FollowSensorCommand(uint8_t channel, uint8_t item) {
     }
 }
 
+// A communication error stands until the request that went unanswered is answered, or a
+// measurement is: what the failure path sends again (the version check, the channel's selection)
+// is answered at once by a board that never answers the measurement.
+static void ClearCommErrorOnAnswer(uint8_t kind) {
+    uint8_t unanswered = g_LinkUnansweredKind;
+    bool measurement = kind == kReqMeasureA || kind == kReqMeasureB || kind == kReqSensorCommand;
+    if (unanswered != kLinkNoKind && kind != unanswered && !measurement) return;
+    g_LinkUnansweredKind = kLinkNoKind;
+    Vdx_ClearCommError();
+}
+
 void Link_AfterReply(uint8_t channel) {
     g_LinkRetryCount = 0;
-    Vdx_ClearCommError();
     uint8_t kind = g_LinkBuffer.kind;
+    ClearCommErrorOnAnswer(kind);
     // The sensor's requests belong to a channel; without one there is nothing of theirs to do.
     bool sensorRequest = kind == kReqReadPage || kind == kReqSensorStatus || kind == kReqSensorCommand;
     if (sensorRequest && channel > 1) return;
@@ -319,6 +330,7 @@ void Link_OnFinalFailure(uint8_t kind) {
         if (g_LinkStartupWait) {
             // A board that refuses the version check cannot serve this firmware.
             g_FwHalted = 1;
+            g_LinkUnansweredKind = kLinkNoKind;
             Vdx_ClearCommError();
         } else {
             Link_SetRequestBit(kReqVersionCheck);
@@ -344,6 +356,7 @@ void Link_HandleFailure(uint8_t channel) {
     if (Link_GotNoAnswer()) {
         if (Link_Retry(1)) return;
         Vdx_RaiseCommError();
+        g_LinkUnansweredKind = kind;
         if (channel < 2) Meas_ResetChannel(channel);
         Link_ClearRequests();
         g_LinkActiveChannel = kLinkNoChannel;
@@ -353,6 +366,8 @@ void Link_HandleFailure(uint8_t channel) {
         Link_OnFinalFailure(kind);
         return;
     }
+    // An answer, if a refusal: the request that went unanswered is answered again.
+    if (kind == g_LinkUnansweredKind) ClearCommErrorOnAnswer(kind);
     if (kind == kReqSensorStatus) {
         // No memory image on the board: the sensor may speak the command protocol.
         Vdx_UpdateDisconnectedB(1);

@@ -334,7 +334,9 @@ void CKorviDemoDlg::TakeDisplay() {
 
 CKorviDemoDlg::~CKorviDemoDlg() {
     OnDestroy();
+    // A save under way ends first: it needs the firmware's tick and the link's pump.
     Panel_StopFirmwareThread(&m_Firmware);
+    Plat_PeriodicStop();
 }
 
 void CKorviDemoDlg::OnDestroy() {
@@ -342,8 +344,6 @@ void CKorviDemoDlg::OnDestroy() {
     m_Destroyed = true;
     m_PaintTimer.Stop();
     m_ClockTimer.Stop();
-    // No tick or pump may run while the firmware winds down.
-    Plat_PeriodicStop();
     m_Firmware.stop.store(1, std::memory_order_relaxed);
 }
 

@@ -94,7 +94,8 @@ public:
     CKorviDemoDlg();
     ~CKorviDemoDlg() override;
 
-    // Stops the timers and asks the firmware to stop; the destructor waits for it.
+    // Stops the window's timers and asks the firmware to stop; the destructor waits for it (a save
+    // under way ends first) and then stops the firmware's tick and the link's pump.
     void OnDestroy();
 
 private:

@@ -33,23 +33,34 @@ static void PublishAll(FirmwareThread* block) {
     Panel_PublishOutputs(block);
 }
 
-// The firmware's wait loops (the start-up wait for the sensor board, the store-error halt) idle
-// here: what they drew is shown while they wait.
+// The firmware's wait loops (the start-up wait for the sensor board, the store-error halt, a save
+// finished before the stop) idle here: what they drew is shown while they wait.
 static void IdleWhileWaiting() {
     FirmwareThread* block = s_Running.load(std::memory_order_relaxed);
     if (block != nullptr) PublishAll(block);
-    Plat_WaitForStop(kIdleWaitMs);
+    // Once a stop is asked for, the wait for it ends at once: only a save being finished still
+    // idles, and it must not spin.
+    if (Plat_StopRequested()) {
+        Plat_SleepMs(kIdleWaitMs);
+    } else {
+        Plat_WaitForStop(kIdleWaitMs);
+    }
 }
 
 void Panel_FirmwareThreadProc(FirmwareThread* block) {
     Fw_Start();
     PublishAll(block);
-    if (!PacingWait(block, kStartPauseMs)) return;
+    if (PacingWait(block, kStartPauseMs)) Panel_RunFirmware(block);
+}
+
+void Panel_RunFirmware(FirmwareThread* block) {
     while (block->stop.load(std::memory_order_relaxed) == 0) {
         Fw_MainLoopPass();
         PublishAll(block);
-        if (!PacingWait(block, kPassPeriodMs)) return;
+        if (!PacingWait(block, kPassPeriodMs)) break;
     }
+    Fw_FinishSaveUnderWay();
+    PublishAll(block);
 }
 
 int Panel_FirmwareThreadEntry(FirmwareThread* block) {

@@ -55,12 +55,17 @@ struct FirmwareThread {
 // Starts the firmware; false when the thread cannot be created.
 bool Panel_StartFirmwareThread(FirmwareThread* block);
 // Asks the firmware to stop, wherever it is (its start-up wait, the store-error halt, a pass,
-// the pacing wait), and waits for the thread to end. Harmless when it already ended.
+// the pacing wait), and waits for the thread to end: at once, unless a save is under way, which
+// ends first (within a minute). Harmless when it already ended.
 void Panel_StopFirmwareThread(FirmwareThread* block);
 // The thread's entry: runs the body, then ends with 0.
 int Panel_FirmwareThreadEntry(FirmwareThread* block);
 // The thread's body: start-up, the one-second pause, then the passes until asked to stop.
 void Panel_FirmwareThreadProc(FirmwareThread* block);
+// The passes until asked to stop; then a save under way ("Please wait...") is finished before
+// the thread ends, so that the settings store and the sensor hold the same. The firmware's tick
+// and the link's pump must run until the thread has ended.
+void Panel_RunFirmware(FirmwareThread* block);
 
 // The display as the firmware thread sees it now: g_LcdFrame and the background that the display
 // setting and analog output 1 give it. Firmware thread only.

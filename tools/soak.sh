@@ -9,7 +9,8 @@
 # on the keyboard, the About box, and now and then a walk through the menus that makes the other
 # channel the current one (and may set its kind, channel B's to the optical oxygen sensor), in
 # spells at a human pace and spells much faster. Then the window is closed as a window manager
-# closes it and the program must end within 10 s.
+# closes it and the program must end within 70 s (a save under way at the close ends first, which
+# takes up to a minute; otherwise the end comes at once).
 #
 # Recorded per start (in the log folder): exit status and signal, time alive, whether the program
 # was gone before the soak closed it, how long the close took, the sanitizer reports (the address
@@ -39,7 +40,7 @@ log="${SOAK_LOG:-$build/soak-$(date +%Y%m%d-%H%M%S)}"
 seed="${SOAK_SEED:-$(( $(date +%s) % 32768 ))}"
 run="${SOAK_RUN:-$log/run}"
 wm_close="$build/tests/wm_close"
-close_limit_ms=10000
+close_limit_ms=70000
 title='^R718 2roru Simulator$'
 
 for tool in Xvfb xdotool; do

@@ -26,6 +26,7 @@ uint8_t g_LinkRequestResult = 255;
 uint8_t g_LinkSaveResult = 255;
 uint16_t g_LinkChanStatus[2];
 uint8_t g_PlugReplyFlag;
+uint8_t g_LinkUnansweredKind = kLinkNoKind;
 
 static constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
 static constexpr std::memory_order kAcquire = std::memory_order_acquire;
@@ -430,6 +431,7 @@ void Link_ResetState() {
     g_LinkRequestResult = 255;
     g_LinkSaveResult = 255;
     g_PlugReplyFlag = 0;
+    g_LinkUnansweredKind = kLinkNoKind;
     s_TickStop.store(0, kRelaxed);
     s_ItemWord = 0;
     s_MeasureMode = 255;

@@ -65,10 +65,13 @@ extern uint32_t g_FwHalted;
 // 1 during the firmware's start-up wait for the sensor board.
 extern uint8_t g_LinkStartupWait;
 // Saves over the link the main loop waits for: a save of digital-sensor data, a save on the
-// sensor board.
+// sensor board, the transmitter's saved settings written into a sensor it takes up again; and the
+// failure of the last, to be shown once plug-and-measure's screens are done.
 extern uint8_t g_SaveWaitBits;
 constexpr uint8_t kSaveWaitSensor = 0x01;
 constexpr uint8_t kSaveWaitBoard = 0x02;
+constexpr uint8_t kSaveWaitPush = 0x04;
+constexpr uint8_t kSaveWaitPushFailed = 0x08;
 extern std::atomic<uint32_t> g_LinkState;
 extern std::atomic<uint32_t> g_LinkTickCount;
 extern uint8_t g_LinkRetryCount;
@@ -93,6 +96,10 @@ extern uint8_t g_LinkSaveResult;
 extern uint16_t g_LinkChanStatus[2];
 // 1 when a sensor announced itself during the start-up wait.
 extern uint8_t g_PlugReplyFlag;
+// The request kind whose three unanswered tries raised the communication error; kLinkNoKind while
+// none stands.
+constexpr uint8_t kLinkNoKind = 255;
+extern uint8_t g_LinkUnansweredKind;
 
 // ---- Pending requests and sensor-command items ----------------------------------------------
 uint32_t Link_SetRequestBit(uint32_t kind);

@@ -742,6 +742,23 @@ void SensDiag_ResetMaintTimer(uint32_t channel) {
     SensDiag_RestartMaintTimer(channel);
 }
 
+// The interval settings the sensor's fields give (memory-image sensors of layouts 0 and 1).
+static uint32_t ActHoursOfSensor(uint32_t channel) {
+    uint32_t field = ActField(channel);
+    return field > kActHoursMax ? kActHoursMax : field;
+}
+
+static uint32_t TtmTenthsMax(uint32_t layout) {
+    return layout == kLayoutPh ? kTtmTenthsMaxLayout0 : kTtmTenthsMaxLayout1;
+}
+
+static uint32_t TtmTenthsOfSensor(uint32_t channel) {
+    uint32_t layout = Layout(channel);
+    uint32_t field = TtmField(channel);
+    uint32_t tenths = layout == kLayoutPh ? field : field * 2 * 10;
+    return tenths > TtmTenthsMax(layout) ? TtmTenthsMax(layout) : tenths;
+}
+
 void SensDiag_SyncActInterval(uint32_t channel) {
     if (!IsChannel(channel)) return;
     SensDiagSettings& s = g_SensDiagSettings[channel];
@@ -754,17 +771,12 @@ void SensDiag_SyncActInterval(uint32_t channel) {
         }
     } else if (Layout(channel) == kLayoutPh || Layout(channel) == kLayoutOxygen) {
         if (s.actInterval == 0) {
-            uint32_t field = ActField(channel);
-            s.actInterval = field > kActHoursMax ? kActHoursMax : field;
+            s.actInterval = ActHoursOfSensor(channel);
         } else {
             WriteIntervalField(channel, Fields(channel).actBit, Fields(channel).actBits, s.actInterval);
         }
     }
     StoreActSetting(channel, &status);
-}
-
-static uint32_t TtmTenthsMax(uint32_t layout) {
-    return layout == kLayoutPh ? kTtmTenthsMaxLayout0 : kTtmTenthsMaxLayout1;
 }
 
 // The sensor's TTM field for a setting in tenths of a day (layout 1 counts units of 2 days).
@@ -782,9 +794,7 @@ void SensDiag_SyncMaintInterval(uint32_t channel) {
     const IntervalFields& f = Fields(channel);
     uint32_t max = TtmTenthsMax(layout);
     if (s.ttmInterval == 0) {
-        uint32_t field = TtmField(channel);
-        uint32_t tenths = layout == kLayoutPh ? field : field * 2 * 10;
-        s.ttmInterval = tenths > max ? max : tenths;
+        s.ttmInterval = TtmTenthsOfSensor(channel);
     } else {
         if (s.ttmInterval > max) s.ttmInterval = max;
         WriteIntervalField(channel, f.ttmBit, f.ttmBits, TtmFieldOf(layout, s.ttmInterval));
@@ -802,10 +812,12 @@ void SensDiag_YieldIntervalsToSensor(uint32_t channel) {
     if (!IsChannel(channel)) return;
     uint32_t layout = Layout(channel);
     if (layout != kLayoutPh && layout != kLayoutOxygen) return;
-    // 0 is what the synchronisation fills from the sensor's field.
+    // Into use only: the store keeps the intervals saved, for a sensor that takes them.
     SensDiagSettings& s = g_SensDiagSettings[channel];
-    if (s.ttmInterval != 0 && TtmFieldOf(layout, s.ttmInterval) != TtmField(channel)) s.ttmInterval = 0;
-    if (s.actInterval != 0 && s.actInterval != ActField(channel)) s.actInterval = 0;
+    if (s.ttmInterval == 0 || TtmFieldOf(layout, s.ttmInterval) != TtmField(channel)) {
+        s.ttmInterval = TtmTenthsOfSensor(channel);
+    }
+    if (s.actInterval != ActField(channel)) s.actInterval = ActHoursOfSensor(channel);
 }
 
 void SensDiag_PutIntervalSettings(uint32_t channel, uint32_t ttmTenths, uint32_t actHours, uint32_t* status) {

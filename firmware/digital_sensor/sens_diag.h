@@ -136,8 +136,9 @@ void SensDiag_ResetMaintTimer(uint32_t channel);
 void SensDiag_SyncActInterval(uint32_t channel);
 void SensDiag_SyncMaintInterval(uint32_t channel);
 void SensDiag_SyncIntervals(uint32_t channel);
-// After the sensor refused a write, before an adoption's synchronisation: an interval setting the
-// sensor's field does not hold gives way to the field.
+// After the sensor refused a write, at its adoption in place of the synchronisation: an interval
+// setting the sensor's field does not hold gives way to the field, in use only (the store keeps
+// the setting saved).
 void SensDiag_YieldIntervalsToSensor(uint32_t channel);
 // The interval settings (tenths of a day, hours) put back into use and the store; the sensor's
 // fields are not touched.

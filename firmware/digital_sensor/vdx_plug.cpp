@@ -200,6 +200,9 @@ static void AdoptKnownSensor() {
     if (kind == kKindO2Optical) Vdx_WriteOptParam45(1);
     Vdx_ResendPolarization(1, kind);
     Vdx_PushSettingsToSensor();
+    // The settings saved in the store are to be written into the sensor: whether it takes them is
+    // reported as a save's result is.
+    if (g_DirtyPages[1] != 0) g_SaveWaitBits |= kSaveWaitPush;
 }
 
 // A command-protocol sensor's cycle registers into the edited cycle limits.

@@ -79,14 +79,13 @@ bool Vdx_TakeRefusal(uint32_t channel) {
 void Vdx_YieldSettingsToSensor(uint32_t channel) {
     if (channel != 1 || g_SensorProtoFlag[channel] == 1) return;
     SensDiag_YieldIntervalsToSensor(channel);
-    uint32_t status = 0;
     if (Chan_IsMeasuringKindO2(g_SensorKindActive[channel])) {
         int32_t inUse = Settings_GetMeasPolVoltage(channel);
         int32_t held = SensMem_HeldPolarizationVoltage(channel, inUse);
-        if (held != inUse) Settings_PutMeasPolVoltage(channel, static_cast<int16_t>(held), &status);
+        if (held != inUse) Settings_UseMeasPolVoltage(channel, static_cast<int16_t>(held));
     }
     if (g_SensorMemLayout[channel] == kLayoutPh && g_SensorKindActive[channel] == kKindPh &&
         Vdx_HasSensorOption(channel)) {
-        CalPh_SetSensorOption(channel, static_cast<uint8_t>(Vdx_GetSensorOptionValue(channel)));
+        CalPh_UseSensorOption(channel, static_cast<uint8_t>(Vdx_GetSensorOptionValue(channel)));
     }
 }

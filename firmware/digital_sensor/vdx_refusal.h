@@ -16,7 +16,8 @@ void Vdx_ForgetSettingsBeforeSave();
 void Vdx_OnSensorRefusedWrite(uint32_t channel);
 // At an adoption: true once, after the sensor refused a write (the flag is cleared either way).
 bool Vdx_TakeRefusal(uint32_t channel);
-// With the refusing sensor's image adopted and before its settings are synchronised: the
+// With the refusing sensor's image adopted, in place of the synchronisation of its settings: the
 // intervals, the measuring polarization voltage and the pH sensor's option that it does not hold
-// give way to its own.
+// give way to its own, in use only: the store keeps what was saved, for the next start with a
+// sensor that takes it.
 void Vdx_YieldSettingsToSensor(uint32_t channel);

@@ -154,8 +154,11 @@ void Chan_ApplyNewSensor(uint32_t channel) {
         SensMem_AdoptStagingImage(channel);
         SensDiag_PublishIndicators(channel);
         Vdx_ReadSensorOption(channel);
-        if (yield) Vdx_YieldSettingsToSensor(channel);
-        SensDiag_SyncIntervals(channel);
+        if (yield) {
+            Vdx_YieldSettingsToSensor(channel);
+        } else {
+            SensDiag_SyncIntervals(channel);
+        }
         g_SensorFeatures[channel] = FeaturesOfImageSensor(channel, kind);
     } else {
         SensCmd_InitRecord(channel);

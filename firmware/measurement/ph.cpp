@@ -457,6 +457,10 @@ void CalPh_SetSensorOption(uint32_t channel, uint8_t option) {
     SetByte(&g_SensorCal[channel].sensorOption, kStoreSensorOption, option, &status);
 }
 
+void CalPh_UseSensorOption(uint32_t channel, uint8_t option) {
+    if (IsChannel(channel) && option <= kSensorOptionMax) g_SensorCal[channel].sensorOption = option;
+}
+
 // ---- Impedances -----------------------------------------------------------------------------------
 
 // Range first (a value that is no number counts as below it), then the band around the reference.

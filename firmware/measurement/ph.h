@@ -119,6 +119,8 @@ void CalPh_LimitBufferSetTo0Or8(uint32_t channel, uint32_t* status);
 // The configured option (0..2) of the digital pH sensor.
 uint8_t CalPh_GetSensorOption(uint32_t channel);
 void CalPh_SetSensorOption(uint32_t channel, uint8_t option);
+// The option into use only: the store keeps the one configured.
+void CalPh_UseSensorOption(uint32_t channel, uint8_t option);
 
 // ---- Impedances -----------------------------------------------------------------------------------
 // Range, then the band of 0.3 to 3.0 times the channel's reference.

@@ -228,8 +228,9 @@ static bool ShownChannelInAlarm() {
     return false;
 }
 
-void Aout_UpdateAll() {
-    bool alarm = ShownChannelInAlarm();
+// Both outputs: the mode's current, the alarm current, the held one, or the measured line's
+// (without a measurement, the current of a value that could not be measured).
+static void DriveOutputs(bool alarm, bool measured) {
     for (uint32_t i = 0; i < kAoutCount; ++i) {
         float mA;
         uint8_t mode = g_OutputStartFlags[i];
@@ -244,7 +245,7 @@ void Aout_UpdateAll() {
         } else if (g_OutputHold != 0 && g_AoutSettings.holdMode[i] == kAoutHoldValue) {
             mA = g_AoutSettings.holdValue[i];
         } else {
-            mA = ScaledCurrent(i);
+            mA = measured ? ScaledCurrent(i) : kScaledHigh;
         }
         if (i == 0) {
             uint32_t status = 0;
@@ -253,6 +254,10 @@ void Aout_UpdateAll() {
         Aout_WriteCurrent(i, mA);
     }
 }
+
+void Aout_UpdateAll() { DriveOutputs(ShownChannelInAlarm(), true); }
+
+void Aout_DriveBoardFailure() { DriveOutputs(true, false); }
 
 // The range ends some quantities take in their base unit (at 4 mA, at 20 mA); the others take the
 // measuring range of their unit.

@@ -63,6 +63,9 @@ void Aout_ResetState();
 
 // Once a second: both outputs from their measurements, alarm, hold and mode.
 void Aout_UpdateAll();
+// The sensor board failed and nothing is measured: both outputs drive the failure current (the
+// alarm current where it is switched on, else that of a value that cannot be measured).
+void Aout_DriveBoardFailure();
 // Drives an output with a current (limited to 3.3 to 23.0 mA).
 void Aout_WriteCurrent(uint32_t output, float mA);
 // The current an output shows, in mA (the front panel displays it).

@@ -53,6 +53,8 @@ void Settings_CommitParam41(uint32_t* status);
 // A measuring polarization voltage put back into use, the edit copy and the store, without
 // reaching the sensor.
 void Settings_PutMeasPolVoltage(uint32_t channel, int16_t millivolts, uint32_t* status);
+// The same into use and the edit copy only: the store keeps the voltage saved.
+void Settings_UseMeasPolVoltage(uint32_t channel, int16_t millivolts);
 void Settings_DefaultSensorBytes(uint32_t* status);
 void Settings_LoadSensorBytes(uint32_t* status);
 void Settings_CopySensorBytes();

@@ -178,8 +178,12 @@ int32_t Menu_RunSecondTasks(uint8_t top, int32_t result) {
     uint32_t messages = Menu_MessagesToShow();
     if (Menu_HomeOwnsDisplay() && g_EditFlags[0] == 0 && top != kScreenDisplayTest) {
         if (top == kScreenHome) {
-            Home_Draw(&g_MeasLines, Settings_PidMayRun() ? 2 : 1, messages);
-            if (messages) {
+            // A failure that stands until ENTER ("Sensor Save Failed!") keeps the bottom row.
+            bool standing = g_DisplayMode == kKeyModeMessage;
+            Home_Draw(&g_MeasLines, Settings_PidMayRun() ? 2 : 1, messages || standing);
+            if (standing) {
+                s_FailureLanguage = kNotDrawn;
+            } else if (messages) {
                 if (s_FailureLanguage != g_Language) {
                     Lcd_ClearSpan(kRowMessage, 0, kLcdColumns);
                     Lcd_DrawTextRefBlink(kRowMessage, 0, kTextFailurePressEnter);
@@ -200,7 +204,8 @@ int32_t Menu_RunSecondTasks(uint8_t top, int32_t result) {
         if (Vdx_GetPlugState() == kPlugIdle) SensDiag_RunPeriodic();
         // A sensor taken anew waits for the end of a save, and for ENTER under a message that
         // stands until ENTER ("Sensor Save Failed!" above all), which its screens would draw over.
-        if ((g_SaveWaitBits & kSaveWaitSensor) == 0 && g_DisplayMode != kKeyModeMessage && channel == 1)
+        const uint8_t waits = kSaveWaitSensor | kSaveWaitPush | kSaveWaitPushFailed;
+        if ((g_SaveWaitBits & waits) == 0 && g_DisplayMode != kKeyModeMessage && channel == 1)
             result = Vdx_GetPendingPlugPage();
     }
     return result;

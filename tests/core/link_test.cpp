@@ -179,8 +179,8 @@ TEST(Link, UnansweredRequestIsTriedThreeTimesWithLongerWaitThenCommunicationErro
     EXPECT_EQ(next[0], kCmdVersionCheck);
     EXPECT_EQ(next[1], kCmdMeasureMode);
     EXPECT_EQ(Rig_SentFrames()[before].atMs - raisedAt, 1500u);
-    // A good reply ends the communication error again.
-    EXPECT_FALSE(MessageActive(kMsgCommunicationError));
+    // The answers to those leave the error standing: the measurement is still not answered.
+    EXPECT_TRUE(MessageActive(kMsgCommunicationError));
 }
 
 TEST(Link, BoardRefusingTheVersionCheckHaltsTheFirmware) {

@@ -3,7 +3,8 @@
 // and display order of the lines), each output's page shows the default range of its line's
 // quantity in the line's unit (or the range typed on it), and a reading drives the output by that
 // range, before and after a restart: 4 to 20 mA inside it, 3.8 or 20.5 mA only past its ends or for
-// an unusable reading, 3.6 or 22 mA only for an alarm the output is set to show.
+// an unusable reading, 3.6 or 22 mA only for an alarm the output is set to show, or for a board
+// that fails after a restart (silent, or not answering channel A's measurement) as long as it fails.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "outputs/alarms.h"
 #include "outputs/aout.h"
 #include "outputs/hold.h"
+#include "outputs/messages.h"
 #include "property_support.h"
 #include "settings/settings_work.h"
 
@@ -33,6 +35,8 @@ struct OutputCase {
     bool cause;        // an alarm cause stands on the shown channel
     uint8_t input;     // where the primary input lies in its span, 0 to 100
     uint8_t celsius;   // the process temperature
+    // The board at the restart: 0 answers, 1 never does, 2 answers all but channel A's measurement.
+    uint8_t board = 0;
 };
 
 void showValue(const OutputCase& c, std::ostream& os) {
@@ -44,7 +48,8 @@ void showValue(const OutputCase& c, std::ostream& os) {
        << int(c.shown[3]) << (c.restart ? ", a restart" : "")
        << (c.quick ? ", Quick Setup typing " + std::to_string(c.typed[0]) + "/" + std::to_string(c.typed[1]) + " %"
                    : "")
-       << (c.cause ? ", an alarm cause" : "") << ", input " << int(c.input) << " %, " << int(c.celsius) << " C}";
+       << (c.cause ? ", an alarm cause" : "") << ", input " << int(c.input) << " %, " << int(c.celsius) << " C, board "
+       << int(c.board) << "}";
 }
 
 // The range an output takes when its line gets a new quantity, in the line's base unit: a few
@@ -283,6 +288,26 @@ void QuickSetup(const OutputCase& c, Expected* e) {
     e->range[0] = {std::stof(low) / factor, std::stof(high) / factor};
 }
 
+// A restart with a board silent from power-on (the halt) or answering all but channel A's measurement:
+// from the failure on the outputs drive the failure current, and "Communication Error" (its alarm) holds.
+void CheckFailedBoard(const OutputCase& c) {
+    Rig_Reset(std::filesystem::path(Rig_StorePath()).parent_path().string());
+    c.board == 1 ? Rig_UseSilentBoard() : Rig_UseBoardIgnoring(0x00, 0);
+    Rig_Boot();
+    uint64_t since = c.board == 1 ? Rig_NowMs() : 0;
+    for (int step = 0; step < 300; ++step) {
+        Rig_AdvanceMs(100);
+        bool error = plug_test::MessageActive(kMsgCommError);
+        ASSERT_TRUE(c.board == 1 || error || since == 0) << "the error went at " << Rig_NowMs() << " ms";
+        if (c.board == 2 && error && since == 0) since = Rig_NowMs();
+        // The outputs follow within their one-second update and output 1's half-second fall.
+        for (uint32_t o = 0; o < kAoutCount && since != 0 && Rig_NowMs() >= since + 1600 && !g_OutputHold; ++o) {
+            ASSERT_FLOAT_EQ(Aout_GetShownCurrent(o), c.alarm[o] == 0 ? 20.5f : c.alarm[o] == 1 ? 3.6f : 22.0f);
+        }
+    }
+    EXPECT_NE(since, 0u);
+}
+
 void CheckOutputs(const OutputCase& c) {
     Expected expected{};
     if (c.quick) {
@@ -313,6 +338,8 @@ void CheckOutputs(const OutputCase& c) {
     }
     CheckCurrents(c, rows, expected);
     if (!c.restart) return;
+    // Channel B's measurement does not ask channel A's.
+    if (c.board == 1 || (c.board == 2 && c.channel == 0)) return CheckFailedBoard(c);
     // The same after a restart (channel B's sensor found again as it was).
     plug_test::RestartInSameFolder();
     if (c.channel == 1) {
@@ -342,6 +369,7 @@ rc::Gen<OutputCase> GenOutputCase() {
         c.cause = *rc::gen::arbitrary<bool>();
         c.input = *walk::AnyOf<uint8_t>(0, 101);
         c.celsius = *walk::AnyOf<uint8_t>(0, 101);
+        c.board = c.restart ? *walk::AnyOf<uint8_t>(0, 3) : 0;
         return c;
     });
 }
@@ -401,3 +429,6 @@ TEST(OutputsProperty, RangeTypedOnQuickSetup) {
 TEST(OutputsProperty, RangeTypedOnQuickSetupZeroSpan) {
     CheckOutputs({0, 2, {0, 0}, {0, 0}, {0, 0}, {}, false, true, {0, 0}, false, 0, 0});
 }
+// A silent board left the outputs at 4 mA; one not answering channel A let the error go at each answer.
+TEST(OutputsProperty, SilentBoardAtPowerOn) { CheckOutputs({0, 0, {}, {}, {}, {}, true, false, {}, false, 0, 0, 1}); }
+TEST(OutputsProperty, ChannelAUnanswered) { CheckOutputs({0, 0, {}, {}, {}, {}, true, false, {}, false, 0, 0, 2}); }

@@ -19,9 +19,11 @@
 #include "../ui/ui_support.h"
 #include "core/settings.h"
 #include "digital_sensor/sens_diag.h"
+#include "digital_sensor/sens_mem.h"
 #include "full_disk.h"
 #include "measurement/co2.h"
 #include "measurement/ph.h"
+#include "panel/firmware_thread.h"
 #include "property_support.h"
 #include "read_only_file.h"
 #include "settings/settings_sensor.h"
@@ -211,6 +213,28 @@ RC_GTEST_PROP(SensorWriteFailure, ACalibrationTheSensorRefusesIsNotTakenIntoUse,
     CheckSensorKeepsWhatIsUsed(*rc::gen::resize(100, CaseGen()));
 }
 
+// The program closed (its firmware thread asked to stop) at any moment of the same save while the
+// file takes writes: the sensor, read at the next start, holds all the program had written into it.
+void CheckCloseFinishesTheSave(const SensorCase& c, uint32_t closeAfterMs) {
+    const PhModel& m = kModels[c.model];
+    BootWithSensor(m.file, m.code);
+    g_SystemSettings.calUnlock = 0;
+    CalibrateAndSaveAdjust(c);
+    Rig_AdvanceMs(closeAfterMs);
+    FirmwareThread thread;
+    thread.stop.store(1);
+    Panel_RunFirmware(&thread);
+    const Bytes held(g_SensorMemImage[1], g_SensorMemImage[1] + kSensorImageBytes);
+    plug_test::RestartInSameFolder();
+    Link_SelectSensorImage(1, m.file, m.code);
+    ASSERT_TRUE(plug_test::RunUntilState(kPlugResume));
+    EXPECT_TRUE(Bytes(g_SensorMemImage[1], g_SensorMemImage[1] + kSensorImageBytes) == held);
+}
+
+RC_GTEST_PROP(SensorWriteFailure, AProgramClosedDuringASaveFinishesIt, ()) {
+    CheckCloseFinishesTheSave(*rc::gen::resize(100, CaseGen()), *rc::gen::inRange<uint32_t>(0, 10000));
+}
+
 // A one-point calibration at 15 C that the sensor's read-only file refuses: the failure stands
 // until ENTER, and the sensor, read again, gives back the calibration it had.
 TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
@@ -219,6 +243,8 @@ TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
     c.slopeTenths = 930;
     CheckSensorKeepsWhatIsUsed(c);
 }
+// Closed as "Please wait..." began: the program ended at once, the sensor kept its old calibration.
+TEST(SensorWriteFailure, AProgramClosedAsTheSaveBegan) { CheckCloseFinishesTheSave({0, {}, 0, {0, 1}, 1, 930}, 0); }
 
 // The same promise for the settings "Save Changes" writes into the sensor: its timers ("Sensor
 // Monitoring"), an oxygen sensor's polarization voltage, a CO2 sensor's salinity and bicarbonate.
@@ -226,7 +252,7 @@ TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
 // not in use (its page, the value in use and the store come back to what the sensor holds) and
 // the sensor, read again, is not taken anew over and over; after a re-plug and a restart the
 // instrument shows what it showed before. Once the file takes writes again, the same save is
-// kept, over a re-plug and a restart.
+// kept, over a re-plug and a restart, and over a start whose sensor refuses the saved timers.
 namespace {
 
 enum class Setting : uint8_t { kTimers, kPolarization, kCo2 };
@@ -372,6 +398,27 @@ void ReplugAndRestart(const SettingModel& m, const SettingSeen& was, const char*
     ExpectSeen(m, was, "after a restart");
 }
 
+// A start whose sensor holds the timers from before (its file put back) and refuses the saved ones:
+// said until ENTER, the sensor's own in use, the saved ones kept for a start whose sensor takes them.
+void CheckAStartKeepsTheSavedTimers(const SettingModel& m, Refusal refusal, const SettingSeen& before,
+                                    const SettingSeen& saved) {
+    std::ofstream(FileOf(m)).write(reinterpret_cast<const char*>(before.file.data()), before.file.size());
+    std::optional<Refusing> refusing(std::in_place, refusal, FileOf(m));
+    for (int start = 0; start < 2; ++start, refusing.reset()) {
+        plug_test::RestartInSameFolder();
+        Link_SelectSensorImage(1, m.file, m.code);
+        for (int i = 0; i < 60 && refusing && Row(12) != "  Sensor Save Failed!"; ++i) Rig_AdvanceMs(1000);
+        ASSERT_EQ(Row(12) == "  Sensor Save Failed!", refusing.has_value()) << Row(12);
+        if (refusing) Press(kKeyEnter);
+        ASSERT_TRUE(plug_test::RunUntilState(kPlugResume, 20000));
+        ASSERT_TRUE(plug_test::RunUntilState(kPlugIdle, 10000));
+        // Refused: what the sensor holds in use (as a second look finds it), the saved ones in the store.
+        SettingSeen expected = refusing ? LookAt(m) : saved;
+        expected.store = saved.store;
+        ExpectSeen(m, expected, refusing ? "refused, said until ENTER" : "taken", false);
+    }
+}
+
 void CheckRefusedSettingIsNotUsed(const SettingCase& c) {
     const SettingModel& m = kSettingModels[c.model];
     BootWithSensor(m.file, m.code);
@@ -406,6 +453,7 @@ void CheckRefusedSettingIsNotUsed(const SettingCase& c) {
     const SettingSeen saved = LookAt(m);
     EXPECT_NE(saved.rows, before.rows);
     ReplugAndRestart(m, saved, "the save taken");
+    if (m.setting == Setting::kTimers) CheckAStartKeepsTheSavedTimers(m, c.refusal, before, saved);
 }
 
 // First values from the ranges below the refused ones, which differ from every value a sensor
@@ -470,12 +518,14 @@ TEST(SensorWriteFailure, Co2ValuesSavedIntoTheSensorStayAsSaved) { CheckRefusedS
 
 // A sensor whose memory holds another time to maintenance than the transmitter keeps (as another
 // sensor of the model left it), its file read-only: pushed the transmitter's at its adoption, it
-// refuses it and is read again, and is then taken up once with its own, not again and again.
+// refuses it ("Sensor Save Failed!" until ENTER) and is read again, and is then taken up once with
+// its own, not again and again; the store keeps the transmitter's, for a sensor that takes it.
 TEST(SensorWriteFailure, ASensorRefusingTheTransmittersTimerIsTakenUpWithItsOwn) {
     const SettingModel& m = kSettingModels[0];
     BootWithSensor(m.file, m.code);
-    const SettingSeen own = LookAt(m);
+    SettingSeen own = LookAt(m);
     g_SensDiagSettings[1].ttmInterval = 125;
+    own.store[0] = 125, own.store[1] = 0;
     ReadOnlyFile file(FileOf(m));
     ASSERT_TRUE(file.Ok());
     ASSERT_TRUE(plug_test::Replug(m.file, m.code));
@@ -483,6 +533,7 @@ TEST(SensorWriteFailure, ASensorRefusingTheTransmittersTimerIsTakenUpWithItsOwn)
     for (uint8_t was = kPlugIdle, i = 0; i < 200; ++i, was = Vdx_GetPlugState()) {
         Rig_AdvanceMs(500);
         if (Vdx_GetPlugState() == kPlugResume && was != kPlugResume) ++resumed;
+        if (Row(12) == "  Sensor Save Failed!") Press(kKeyEnter);
     }
     EXPECT_LE(resumed, 1) << "the sensor is taken anew again and again";
     ExpectSeen(m, own, "the sensor taken up with its own timer");
