@@ -227,10 +227,15 @@ TEST(SensorFileWriteBack, AReadOnlyFileIsKeptAndALinkKeepsPointingAtItsFile) {
     std::vector<uint8_t> write = {3};
     std::vector<uint8_t> block = PayloadOf(Exchange(0x06, {3}));
     write.insert(write.end(), block.begin(), block.end());
+    // Byte 40 changed from outside meanwhile (another copy of the sensor's memory put there) stays.
+    std::vector<uint8_t> text = ReadFile(elsewhere);
+    text[120] = '5', text[121] = 'a';
+    WriteFile(elsewhere, text);
     EXPECT_EQ(PayloadOf(Exchange(0x08, write)), std::vector<uint8_t>{1});
     EXPECT_TRUE(fs::is_symlink(link));
-    std::vector<uint8_t> text = ReadFile(elsewhere);
+    text = ReadFile(elsewhere);
     EXPECT_EQ(text.size(), 3u * kSimImageBytes);
+    EXPECT_EQ(std::string(&text[120], &text[122]), "5a");
     EXPECT_FALSE(fs::exists(elsewhere + ".tmp"));
     // A file that may not be written keeps its bytes; the write fails.
     ReadOnlyFile readOnly(elsewhere);
