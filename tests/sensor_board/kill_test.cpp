@@ -191,6 +191,19 @@ TEST(KilledWriter, LeavesEveryCalibrationSaveInTheParameterFileWhole) {
     EXPECT_GT(last, 1.0f);
 }
 
+// Two programs saving into one parameter file at once: neither refuses the other's saves (each has
+// a temporary file of its own), and the file holds one save whole.
+TEST(KilledWriter, TwoWritersAtOnceNeitherRefusesTheOther) {
+    std::string folder = PreparedFolder();
+    Child a = Spawn("calibration", folder, ""), b = Spawn("calibration", folder, "");
+    EXPECT_EQ(ReadLine(a) + ReadLine(b), "readyready");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(a.pid, SIGKILL), kill(b.pid, SIGKILL);
+    EXPECT_EQ(Reap(a), -SIGKILL);
+    EXPECT_EQ(Reap(b), -SIGKILL);
+    EXPECT_EQ(ReadFile(folder + "Sensor Simulator").size(), 2048u);
+}
+
 TEST(KilledWriter, AFullDiskFailsTheWritesAndKeepsTheFiles) {
     std::string folder = PreparedFolder();
     std::vector<uint8_t> sensor = ReadFile(folder + kSensorFile);
