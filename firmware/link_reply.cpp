@@ -189,7 +189,9 @@ uint32_t Link_ParseReply(uint8_t channel) {
             uint32_t saved = n > 0 && p[0] == 1 ? 1 : 0;
             Link_SetRequestBit(kReqCalTable);
             g_LinkSaveResult = static_cast<uint8_t>(saved);
-            return saved;
+            // A save the board refused is an answer, not a lost one: sent again, it could be taken
+            // after "Save Failed!" was shown.
+            return n > 0 ? 1 : 0;
         }
         case kReqCalPoint:
             if (n > 0 && p[0] == 1) {

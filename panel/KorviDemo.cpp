@@ -66,6 +66,13 @@ bool CKorviDemoApp::InitInstance() {
     Panel_ResetInputs();
 
     std::string folder = Panel_GetProgramFolder();
+    // One program per folder: a second one would write the same files behind the first one's back.
+    std::string refusal;
+    if (!Panel_ClaimFolder(folder, &refusal)) {
+        wxMessageBox(refusal, "R718 2roru Simulator", wxOK | wxICON_ERROR);
+        m_ExitCode = 1;
+        return false;
+    }
     std::string storeFolder = folder == "/" ? folder : folder + "/";
     SetEEPROMBinFilePath(storeFolder.c_str());
 

@@ -37,6 +37,17 @@ static bool LibraryLoads(const std::string& path) {
     return true;
 }
 
+bool Panel_ClaimFolder(const std::string& programFolder, std::string* refusal) {
+    std::string path = (programFolder == "/" ? programFolder : programFolder + "/") + kFolderLockFileName;
+    char holder[PATH_MAX + 32];
+    // The lock stays taken for the rest of the run; the system lets go of it when the run ends.
+    if (Plat_LockFile(path.c_str(), holder, sizeof holder) != -1) return true;
+    std::string who = holder[0] != '\0' ? std::string(" (process ") + holder + ")" : "";
+    *refusal = "Another R718 2roru Simulator" + who + " runs in the folder " + programFolder +
+               ". Close it before starting the simulator there again.";
+    return false;
+}
+
 static std::string TempFolder() {
     char folder[PATH_MAX];
     return Plat_GetTempFolder(folder, sizeof folder) ? folder : "/tmp";

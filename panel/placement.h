@@ -15,6 +15,14 @@ enum class LibraryPlace {
 // The folder of the running program, without a trailing separator ("" when unknown).
 std::string Panel_GetProgramFolder();
 
+// The lock file beside the settings store that one program at a time holds.
+constexpr const char kFolderLockFileName[] = "R718G 2XH Simulator.lock";
+// Claims the program's folder (its settings store, the board's calibration, the sensor files and
+// the panel's choice) for this run, until it ends however it ends. True when this program may run
+// (also where no lock can be kept there); false when another program holds the folder, and
+// *refusal says which.
+bool Panel_ClaimFolder(const std::string& programFolder, std::string* refusal);
+
 // Decides where the library comes from and tells the firmware (single-file flag, library
 // folder). A file beside the program that the loader does not take (empty, garbled, a pipe) is no
 // library beside it. Without a library beside the program, image (size bytes, nullptr when the program

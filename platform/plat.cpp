@@ -2,9 +2,11 @@
 #include "platform/plat.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -318,6 +320,40 @@ void Plat_CatchTerminatingSignals(void (*handler)(int signal)) {
 void Plat_RaiseUncaught(int signal) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+int Plat_LockFile(const char* path, char* holder, size_t size) {
+    if (holder != nullptr && size > 0) holder[0] = '\0';
+    if (path == nullptr || path[0] == '\0') return -2;
+    // A file that may not be written is still locked (read-only), and then names nobody.
+    int fd = open(path, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) return -2;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        ssize_t n = held && holder != nullptr && size > 0 ? pread(fd, holder, size - 1, 0) : 0;
+        if (n > 0) {
+            holder[n] = '\0';
+            holder[std::strcspn(holder, "\n")] = '\0';
+        }
+        close(fd);
+        return held ? -1 : -2;
+    }
+    char program[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    program[n > 0 ? n : 0] = '\0';
+    char line[PATH_MAX + 32];
+    int length = std::snprintf(line, sizeof line, "%ld %s\n", static_cast<long>(getpid()), program);
+    if (length > 0 && ftruncate(fd, 0) == 0) {
+        size_t whole = std::min(static_cast<size_t>(length), sizeof line - 1);
+        Plat_WriteAll(fd, reinterpret_cast<const uint8_t*>(line), static_cast<uint32_t>(whole));
+    }
+    return fd;
 }
 
 bool Plat_SetEnvironmentDefault(const char* name, const char* value) {

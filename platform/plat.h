@@ -110,6 +110,16 @@ int Plat_RemoveTree(const char* path);
 // -1 not created.
 int Plat_WriteNewFile(const char* path, const uint8_t* bytes, uint32_t size);
 
+// ---- Locks ---------------------------------------------------------------------------------
+
+// Takes the lock file at path for this process: an operating-system lock that ends with the
+// process however it ends, so a killed program holds nothing. The file then names the holder (its
+// process number and program, one line). A handle (0 or more) held until Plat_HeldClose or the
+// end of the process; -1 when another process holds it (holder, size bytes, gets the line that
+// process wrote, "" when it has written none yet); -2 when no lock can be taken at path (a folder
+// or a pipe in its place, a folder in which no file can be made).
+int Plat_LockFile(const char* path, char* holder, size_t size);
+
 // ---- Environment ---------------------------------------------------------------------------
 
 // Sets an environment variable for this process unless it is set already (the user's setting

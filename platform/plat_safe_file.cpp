@@ -3,10 +3,13 @@
 
 #include "platform/plat.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,26 +18,58 @@
 
 static constexpr char kLeftoverSuffix[] = ".tmp";
 
-// "<path>.tmp"; false when it does not fit.
-static bool LeftoverPath(const char* path, char* leftover, size_t size) {
-    int n = std::snprintf(leftover, size, "%s%s", path, kLeftoverSuffix);
+// Temporary files of this process are told apart by a number of their own.
+static std::atomic<uint32_t> s_TemporaryCount{0};
+
+// "<path>.tmp-<process>-<n>": no two replaces, of this process or of another, share one. False
+// when it does not fit.
+static bool TemporaryPath(const char* path, char* temporary, size_t size) {
+    int n = std::snprintf(temporary, size, "%s%s-%ld-%u", path, kLeftoverSuffix, static_cast<long>(getpid()),
+                          s_TemporaryCount.fetch_add(1, std::memory_order_relaxed));
     return n > 0 && static_cast<size_t>(n) < size;
+}
+
+// A name that a replace of the file named base left: "<base>.tmp" (as earlier builds named it) or
+// "<base>.tmp-<process>-<n>" of a process that has ended (or of this one, which has no replace of
+// that file under way while it looks).
+static bool IsLeftoverOf(const char* name, const char* base) {
+    size_t n = std::strlen(base);
+    if (std::strncmp(name, base, n) != 0 || std::strncmp(name + n, kLeftoverSuffix, sizeof kLeftoverSuffix - 1) != 0)
+        return false;
+    const char* rest = name + n + sizeof kLeftoverSuffix - 1;
+    if (*rest == '\0') return true;
+    char* end = nullptr;
+    long process = *rest == '-' ? std::strtol(rest + 1, &end, 10) : 0;
+    if (process <= 0 || end == nullptr || *end != '-' || end[1] == '\0') return false;
+    for (const char* c = end + 1; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+    }
+    return process == static_cast<long>(getpid()) || (kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH);
+}
+
+// The folder a path names its file in (PATH_MAX characters); its base name, or nullptr when the
+// folder does not fit.
+static const char* SplitPath(const char* path, char* folder) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::strcpy(folder, ".");
+        return path;
+    }
+    if (slash == path) {
+        std::strcpy(folder, "/");
+        return slash + 1;
+    }
+    size_t n = static_cast<size_t>(slash - path);
+    if (n >= PATH_MAX) return nullptr;
+    std::memcpy(folder, path, n);
+    folder[n] = '\0';
+    return slash + 1;
 }
 
 // The folder's entry of the renamed file is on the disk only once the folder is flushed too.
 static void FlushFolderOf(const char* path) {
     char folder[PATH_MAX];
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::strcpy(folder, ".");
-    } else if (slash == path) {
-        std::strcpy(folder, "/");
-    } else {
-        size_t n = static_cast<size_t>(slash - path);
-        if (n >= sizeof folder) return;
-        std::memcpy(folder, path, n);
-        folder[n] = '\0';
-    }
+    if (SplitPath(path, folder) == nullptr) return;
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
@@ -54,8 +89,7 @@ int PlatSafe_Replace(const char* path, const uint8_t* bytes, uint32_t size) {
     }
     if (exists && (!S_ISREG(old.st_mode) || faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0)) return -1;
     char temporary[PATH_MAX];
-    if (!LeftoverPath(target, temporary, sizeof temporary)) return -1;
-    unlink(temporary);
+    if (!TemporaryPath(target, temporary, sizeof temporary)) return -1;
     int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     if (exists) {
@@ -82,9 +116,19 @@ int PlatSafe_DropLeftover(const char* path) {
     if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode) || realpath(path, target) == nullptr) {
         if (std::snprintf(target, sizeof target, "%s", path) >= static_cast<int>(sizeof target)) return 0;
     }
-    char temporary[PATH_MAX];
-    if (!LeftoverPath(target, temporary, sizeof temporary)) return 0;
-    return PlatSafe_Remove(temporary);
+    char folder[PATH_MAX];
+    const char* base = SplitPath(target, folder);
+    DIR* listing = base != nullptr ? opendir(folder) : nullptr;
+    if (listing == nullptr) return 0;
+    int result = 0;
+    char leftover[PATH_MAX];
+    for (struct dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+        if (!IsLeftoverOf(entry->d_name, base)) continue;
+        int n = std::snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
+        if (n > 0 && static_cast<size_t>(n) < sizeof leftover && PlatSafe_Remove(leftover) != 0) result = -1;
+    }
+    closedir(listing);
+    return result;
 }
 
 int PlatSafe_Remove(const char* path) {

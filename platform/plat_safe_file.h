@@ -6,14 +6,16 @@
 
 struct PlatFile;
 
-// Replaces the file at path with size bytes. They go into "<path>.tmp" first, which is flushed
-// and then renamed over the file. A symbolic link keeps its place and its target file is replaced; a replaced file keeps
+// Replaces the file at path with size bytes. They go into a temporary file of their own beside it
+// first ("<path>.tmp-<process>-<n>", never one that another replace uses), which is flushed and
+// then renamed over the file. A symbolic link keeps its place and its target file is replaced; a replaced file keeps
 // its permissions. Something other than a file in its place, or a file this process may not
 // write, is not replaced. 0 done; -1 not replaced: the old file is untouched and no temporary
 // file stays behind.
 int PlatSafe_Replace(const char* path, const uint8_t* bytes, uint32_t size);
-// Removes the temporary file that a replace of path (or of the file a link at path points at)
-// left when its process was killed. 0 when there is none now.
+// Removes the temporary files that replaces of path (or of the file a link at path points at)
+// left when their processes were killed ("<path>.tmp" of earlier builds too); one of a process
+// that still runs is left alone. 0 when there is none now.
 int PlatSafe_DropLeftover(const char* path);
 // Removes the file at path. 0 when no file is there now; -1 when something stays: a file the
 // folder will not let go, or something other than a file (a folder, a pipe), which is never

@@ -325,12 +325,13 @@ void Board_DispatchFrame() {
             status = Result(SimCal_ReadTable(payload));
             break;
         case kTypeRestoreFactory: {
+            // A restore the parameter file does not take is a failed one, and nothing of it is in use.
             uint32_t restoreStatus = 0;
-            SimCal_RestoreAllFactory(&restoreStatus);
+            status = Result(SimCal_RestoreAllFactory(&restoreStatus));
             break;
         }
         case kTypeDefaults:
-            SimCal_WriteAllDefaults();
+            status = Result(SimCal_WriteAllDefaults());
             SimCal_LoadAll();
             break;
         case kTypeGain:

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/plat.h"
 #include "platform/plat_thread.h"
 #include "sensor_board/board.h"
 #include "sensor_board/sim_image.h"
@@ -15,14 +16,25 @@ static constexpr std::memory_order kAcquire = std::memory_order_acquire;
 static constexpr std::memory_order kRelease = std::memory_order_release;
 static constexpr std::memory_order kAcqRel = std::memory_order_acq_rel;
 
+// The worker's handle; 0 before it started, kWorkerStarting while a caller starts it.
 static std::atomic<uintptr_t> s_WorkerHandle{0};
+static constexpr uintptr_t kWorkerStarting = UINTPTR_MAX;
 
 uintptr_t Brannic_StartHandle() {
+    // Two workers would take the same frames: one caller starts the board, and callers at the
+    // same moment wait for its thread.
     uintptr_t handle = s_WorkerHandle.load(kAcquire);
-    if (handle != 0) return handle;
-    // Two workers would take the same frames; the host starts the board once.
-    handle = Plat_ThreadStart(Board_ThreadProc);
-    s_WorkerHandle.store(handle, kRelease);
+    while (handle == 0 || handle == kWorkerStarting) {
+        if (handle == kWorkerStarting) {
+            Plat_SleepMs(1);
+            handle = s_WorkerHandle.load(kAcquire);
+        } else if (s_WorkerHandle.compare_exchange_weak(handle, kWorkerStarting, kAcqRel)) {
+            // A worker that could not start leaves the start to a later call.
+            handle = Plat_ThreadStart(Board_ThreadProc);
+            s_WorkerHandle.store(handle, kRelease);
+            return handle;
+        }
+    }
     return handle;
 }
 

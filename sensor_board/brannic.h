@@ -65,7 +65,8 @@ uint8_t* Brannic_ReplyBuffer();
 // Worker: hands the reply written into Brannic_ReplyBuffer (total length n) to the host whole.
 void Brannic_ArmReply(uint32_t length);
 
-// Starts the board's worker thread (once; a second call returns the first thread).
+// Starts the board's worker thread (once, also when threads call it at the same moment; a second
+// call returns the first thread).
 uintptr_t Brannic_StartHandle();
 // Loads the sensor image of a slot (0 or 1) from a file name and sensor code; 0 when refused.
 int Brannic_SetTedsFileName(int slot, const char* name, int code);

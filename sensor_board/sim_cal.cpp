@@ -95,7 +95,41 @@ static void TakeValues(uint8_t kind, const float* values) {
     for (uint32_t i = 0; i < kKinds[kind].values; ++i) s_Kinds[kind].active[i] = s_Kinds[kind].fresh[i] = values[i];
 }
 
+// What was in use when a change of the parameter file began (a save, defaults, a restore): put
+// back when the file does not take the change, so that what is in use is what the file keeps.
+struct CalInUse {
+    CalKindState kinds[kSimCalKinds];
+    float tempFactor;
+    float tempFactorFresh;
+    float zeroSum;
+};
+static CalInUse s_Kept;
+static uint32_t s_ChangeDepth;
+
+static void BeginChange() {
+    if (s_ChangeDepth++ == 0) {
+        std::memcpy(s_Kept.kinds, s_Kinds, sizeof s_Kinds);
+        s_Kept.tempFactor = s_TempFactor;
+        s_Kept.tempFactorFresh = s_TempFactorFresh;
+        s_Kept.zeroSum = s_ZeroSum;
+    }
+    SimEeprom_BeginSave();
+}
+
+// Ends a change; the outermost one writes the file. The file's status: 0 taken, else refused.
+static uint32_t EndChange() {
+    uint32_t status = SimEeprom_EndSave();
+    if (s_ChangeDepth > 0 && --s_ChangeDepth == 0 && status != 0) {
+        std::memcpy(s_Kinds, s_Kept.kinds, sizeof s_Kinds);
+        s_TempFactor = s_Kept.tempFactor;
+        s_TempFactorFresh = s_Kept.tempFactorFresh;
+        s_ZeroSum = s_Kept.zeroSum;
+    }
+    return status;
+}
+
 void SimCal_Reset() {
+    s_ChangeDepth = 0;
     std::memset(s_Kinds, 0, sizeof s_Kinds);
     for (uint8_t k = 0; k < kSimCalKinds; ++k) TakeValues(k, kKinds[k].defaults);
     s_TempFactor = s_TempFactorFresh = kTempFactorDefault;
@@ -147,7 +181,7 @@ static uint32_t LoadKind(uint8_t kind) {
 static void DefaultKind(uint8_t kind) {
     const KindLayout& layout = kKinds[kind];
     uint32_t status = 0;
-    SimEeprom_BeginSave();
+    BeginChange();
     for (uint32_t i = 0; i < layout.values; ++i)
         SimEeprom_WriteFloatChecked(layout.user[i], layout.defaults[i], &status);
     TakeValues(kind, layout.defaults);
@@ -155,7 +189,7 @@ static void DefaultKind(uint8_t kind) {
         SimEeprom_WriteFloatChecked(kTempFactorUser, kTempFactorDefault, &status);
         s_TempFactor = s_TempFactorFresh = kTempFactorDefault;
     }
-    SimEeprom_EndSave();
+    EndChange();
 }
 
 // The factory copy becomes the user copy and the values in use; a copy that was never written
@@ -165,7 +199,7 @@ static uint32_t RestoreKind(uint8_t kind) {
     float values[kMaxValues] = {};
     bool replaced = false;
     uint32_t status = 0;
-    SimEeprom_BeginSave();
+    BeginChange();
     for (uint32_t i = 0; i < layout.values; ++i) {
         ReadOr(layout.factory[i], layout.defaults[i], RefusesZero(kind, i), &values[i], &replaced);
         SimEeprom_WriteFloatChecked(layout.user[i], values[i], &status);
@@ -177,7 +211,7 @@ static uint32_t RestoreKind(uint8_t kind) {
         SimEeprom_WriteFloatChecked(kTempFactorUser, factor, &status);
         s_TempFactor = s_TempFactorFresh = factor;
     }
-    SimEeprom_EndSave();
+    EndChange();
     return replaced ? kSimCalDefaulted : 0;
 }
 
@@ -203,8 +237,8 @@ static void LoadZeroSum() {
 }
 
 // One save: a kill leaves the old file or every default with the marker, never the marker alone.
-void SimCal_WriteAllDefaults() {
-    SimEeprom_BeginSave();
+uint32_t SimCal_WriteAllDefaults() {
+    BeginChange();
     SimCal_DefaultVoltage();
     SimCal_DefaultThreePoint();
     for (uint32_t k = 0; k < kSimCalCondRanges; ++k) SimCal_DefaultCondRange(k);
@@ -216,7 +250,7 @@ void SimCal_WriteAllDefaults() {
     SimCal_DefaultRawLinear();
     uint32_t status = 0;
     SimEeprom_WriteBytes(&status, kMarker, 2, kMarkerOffset);
-    SimEeprom_EndSave();
+    return EndChange() == 0 ? 1 : 0;
 }
 
 void SimCal_LoadAll() {
@@ -231,12 +265,12 @@ void SimCal_LoadAll() {
     SimCal_LoadRawLinear();
 }
 
-void SimCal_RestoreAllFactory(uint32_t* status) {
+uint32_t SimCal_RestoreAllFactory(uint32_t* status) {
     uint32_t worst = 0;
     auto note = [&worst](uint32_t s) {
         if (s != 0) worst = s;
     };
-    SimEeprom_BeginSave();
+    BeginChange();
     note(SimCal_RestoreThreePoint());
     note(SimCal_RestoreRawLinear());
     note(SimCal_RestoreChannelLinear(0));
@@ -246,8 +280,9 @@ void SimCal_RestoreAllFactory(uint32_t* status) {
     note(SimCal_RestoreRefImpedance());
     note(SimCal_RestoreImpedance());
     note(SimCal_RestoreAnalogIn());
-    SimEeprom_EndSave();
-    *status = worst;
+    uint32_t written = EndChange();
+    *status = written != 0 ? written : worst;
+    return written == 0 ? 1 : 0;
 }
 
 void SimCal_CheckMarker(uint32_t* status) {
@@ -269,6 +304,8 @@ static uint32_t ComputeLine(uint8_t kind) {
     const CalPoint* p = s.points;
     float dr = p[1].reading - p[0].reading;
     if (!(std::fabs(dr) >= 1.0f)) return kSimCalErrorDegenerate;
+    // Equal references give no line (a slope of 0), however the noise sets the readings apart.
+    if (!(std::fabs(p[1].reference - p[0].reference) >= kTiny)) return kSimCalErrorDegenerate;
     float slope = (p[1].reference - p[0].reference) / dr;
     float offset = p[0].reference - slope * p[0].reading;
     if (!IsFinite(slope) || !IsFinite(offset)) return kSimCalErrorDegenerate;
@@ -518,17 +555,18 @@ static uint32_t SaveKind(uint8_t kind, bool factory, uint32_t* status) {
         *status = layout.saveFailStatus ? layout.saveFailStatus : kSimEepromNotFinite;
         return 0;
     }
+    // The kind's values (and its factory copy) reach the file together or not at all, and are in
+    // use only once they are there.
+    BeginChange();
     for (uint32_t i = 0; i < layout.values; ++i) s.active[i] = s.fresh[i];
     if (kind == 0) s_TempFactor = s_TempFactorFresh;
-    // The kind's values (and its factory copy) reach the file together or not at all.
     uint32_t failed = 0;
-    SimEeprom_BeginSave();
     WriteValues(kind, false, &failed);
     if (factory) {
         WriteValues(kind, true, &failed);
         if (kind == kKindCondLast && s_ZeroCorrection) SimCal_AccumulateCondZero();
     }
-    uint32_t written = SimEeprom_EndSave();
+    uint32_t written = EndChange();
     if (written != 0) failed = written;
     if (failed != 0) {
         *status = layout.saveFailStatus ? layout.saveFailStatus : failed;
@@ -549,8 +587,8 @@ void SimCal_AccumulateCondZero() {
     if (std::fabs(divisor) < kTiny) return;
     float share = error * (x1 <= 100.0f ? 90.0f : 900.0f) / divisor;
     if (!IsFinite(share)) return;
+    BeginChange();
     s_ZeroSum += share;
-    SimEeprom_BeginSave();
     SimEeprom_WriteFloat(s_ZeroSum, kSimCalZeroSumOffset);
     if (std::fabs(s_ZeroSum) >= 1.0f) {
         s.active[0] = s.fresh[0] = 0.5f;
@@ -559,7 +597,7 @@ void SimCal_AccumulateCondZero() {
         WriteValues(kKindCondLast, false, &failed);
         WriteValues(kKindCondLast, true, &failed);
     }
-    SimEeprom_EndSave();
+    EndChange();
 }
 
 // ---- The families by kind -------------------------------------------------------------------------

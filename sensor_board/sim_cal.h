@@ -37,14 +37,17 @@ uint32_t SimCal_SetPoint(uint8_t point, uint8_t kind, float value);
 // Computes a kind from its points; 1 done (the new values wait for a save), 0 refused.
 uint32_t SimCal_Compute(uint8_t kind);
 // Request 0x02: makes the new values active and writes them; mode 1 also the factory copy.
-// 1 saved; 0 failed, with the kind's status code in the out-parameter.
+// 1 saved; 0 failed, with the kind's status code in the out-parameter, and the values in use
+// stay as they were.
 uint32_t SimCal_Save(uint8_t kind, uint8_t mode, uint32_t* status);
 // Request 0x0D: every kind from its factory copy, written to the user copy and taken into use.
 // A kind without a valid factory copy (a board never factory-saved) takes its defaults instead,
-// and the status is 30; else 0.
-void SimCal_RestoreAllFactory(uint32_t* status);
-// Request 0x0E and a missing marker: every kind's defaults written and taken, then "A9".
-void SimCal_WriteAllDefaults();
+// and the status is 30; else 0. 1 restored; 0 when the parameter file did not take it (status
+// 10): what was in use stays.
+uint32_t SimCal_RestoreAllFactory(uint32_t* status);
+// Request 0x0E and a missing marker: every kind's defaults written and taken, then "A9". 1 done;
+// 0 when the parameter file did not take them: what was in use stays.
+uint32_t SimCal_WriteAllDefaults();
 // Every kind from the parameter file, in the start-up order 7 and 8, 6, 5, 0 to 4, 10, 9, 11, 12.
 void SimCal_LoadAll();
 // Start-up: writes every default when the parameter file lacks its marker "A9".

@@ -222,6 +222,19 @@ static PlatFile* OpenSensorFile(const char* name, char* path) {
     return file;
 }
 
+// The memory image of a sensor file: 1 when it holds at least 512 hexadecimal numbers (the rest
+// 0), 0 when it holds no image, -1 when it cannot be read.
+static int ReadImageFile(const char* path, uint8_t* image) {
+    std::memset(image, 0, kSimImageBytes);
+    PlatFile* file = PlatSafe_OpenForReading(path);
+    if (file == nullptr) return -1;
+    TextSource source = FileSource(file);
+    bool bad = false;
+    uint32_t numbers = ReadNumbers(&source, image, &bad);
+    Plat_FileClose(file);
+    return !bad && numbers >= kSimImageMinBytes ? 1 : 0;
+}
+
 uint32_t SimImage_Load(uint32_t slot, const char* name, uint8_t code) {
     if (slot > 1 || name == nullptr) return 0;
     std::lock_guard<std::mutex> hold(s_SlotLock);
@@ -240,23 +253,21 @@ uint32_t SimImage_Load(uint32_t slot, const char* name, uint8_t code) {
     }
     if (IsCommandSensor(code) || name[0] == '\0') return 1;
     std::memset(s.image, 0, sizeof s.image);
-    bool bad = false;
-    uint32_t numbers = 0;
+    bool image = false;
     if (SingleFileMode()) {
         uint32_t size = 0;
         const uint8_t* text = SimImage_LoadResource(name, &size);
         if (text == nullptr) return 0;
-        numbers = SimImage_ParseHex(text, size, s.image, &bad);
+        bool bad = false;
+        image = SimImage_ParseHex(text, size, s.image, &bad) >= kSimImageMinBytes && !bad;
     } else {
-        PlatFile* file = PlatSafe_OpenForReading(s.path);
-        if (file == nullptr) return 1;
-        TextSource source = FileSource(file);
-        numbers = ReadNumbers(&source, s.image, &bad);
-        Plat_FileClose(file);
+        int read = ReadImageFile(s.path, s.image);
+        if (read < 0) return 1;
+        image = read > 0;
     }
     // Short or not hexadecimal: no sensor. The pages are handed out as the file holds them; the
     // transmitter judges each page's sum itself, as a real sensor's corrupt memory would need.
-    if (bad || numbers < kSimImageMinBytes) {
+    if (!image) {
         std::memset(s.image, 0, sizeof s.image);
         return 0;
     }
@@ -320,8 +331,11 @@ uint32_t SimImage_WriteBlock(const uint8_t* source, uint32_t offset) {
     }
     // The sensor keeps the block only once its file has taken it: a block the file refuses (a
     // full disk, a file or folder that may not be written) is not read back from the slot either.
+    // Only the block changes in what the file holds now, which may have been changed from outside
+    // since it was loaded (another copy of the sensor's memory put in its place); a file that
+    // holds no image takes the slot's.
     static uint8_t image[kSimImageBytes];
-    std::memcpy(image, s.image, kSimImageBytes);
+    if (ReadImageFile(s.path, image) <= 0) std::memcpy(image, s.image, kSimImageBytes);
     std::memcpy(image + offset, source, kSimBlockBytes);
     // Two lower-case digits and a blank a byte, replacing the file whole: a kill leaves the old
     // image or the new one in it, never a part.

@@ -264,11 +264,11 @@ TEST(LinkReply, RequestsAndTheirFollowUps) {
     ASSERT_EQ(Examine(1), 0u);
     Link_HandleFailure(1);
     EXPECT_EQ(g_PendingRequests, 1u << kReqSensorStatus);
-    // A calibration save: the table is read again whatever the outcome.
+    // A calibration save: the table is read again whatever the outcome; a refusal is an answer.
     Link_RequestCalSave(0, 4);
     Arm(kReqCalSave, 0);
     Receive(Reply(0x02, 0, {0}));
-    EXPECT_EQ(Examine(0), 0u);
+    EXPECT_EQ(Examine(0), 1u);
     EXPECT_EQ(g_LinkSaveResult, 0);
     EXPECT_EQ(g_PendingRequests, 1u << kReqCalTable);
     // A page refused three times: the sensor is read again from its status.

@@ -6,6 +6,8 @@
 #  - holds the left button on MENU and sees the key drawn pushed in (the press reached the key),
 #    and drawn up again after the release;
 #  - presses Return in an edit and sees the panel stay;
+#  - beside mode: starts the program a second time in the same folder, sees its message, closes
+#    it with Return and sees that program end with status 1 and the first one run on;
 #  - with the display drawing built: sees the display drawn (not blank); with the menus built
 #    too: waits for the home screen (dots above the status and message rows), clicks MENU and
 #    sees the display change to a screen that is not blank, then types an electrode potential
@@ -147,6 +149,22 @@ run_mode() {
     sleep 0.5
     kill -0 "$app_pid" 2>/dev/null && xdotool search --onlyvisible --name '^R718 2roru Simulator$' >/dev/null ||
         fail "$mode: Return in an edit closed the panel"
+
+    # A second start in the same folder shows a message (which program holds the folder) and,
+    # once it is closed, ends with status 1; the first program runs on.
+    if [ "$mode" = beside ]; then
+        (cd "$work" && TMPDIR="$tmp" exec "$folder/Ostrel") >"$work/second.log" 2>&1 &
+        local second=$! box second_status
+        box="$(timeout 30 xdotool search --sync --onlyvisible --pid "$second" 2>/dev/null | head -n1)"
+        [ -n "$box" ] || fail "beside: a second start shows no message"
+        xdotool windowfocus --sync "$box" key Return
+        for _ in $(seq 1 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$second" 2>/dev/null
+        wait "$second"
+        second_status=$?
+        [ "$second_status" = 1 ] || fail "beside: a second start ended with status $second_status"
+        kill -0 "$app_pid" 2>/dev/null || fail "beside: the first program ended at the second start"
+    fi
 
     if [ "$expect_display" = 1 ]; then
         # The firmware draws from its start: the display is not blank.

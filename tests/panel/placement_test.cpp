@@ -15,6 +15,7 @@
 #include "core/eeprom.h"
 #include "core/link_transport.h"
 #include "panel/placement.h"
+#include "platform/plat.h"
 #include "platform/plat_resources.h"
 #include "rig.h"
 
@@ -183,4 +184,25 @@ TEST(LibraryPlacement, ProgramFolderAndResourcesOutsideTheProgram) {
     uint32_t size = 99;
     EXPECT_EQ(Plat_FindResource(kResourceTypeData, kResourceLibraryImage, &size), nullptr);
     EXPECT_EQ(size, 0u);
+}
+
+// One program per folder: a second start is refused and told which process holds the folder; a
+// holder killed leaves it free.
+TEST(FolderClaim, OneProgramHoldsTheFolderUntilItEndsHoweverItEnds) {
+    std::string folder = Rig_MakeTempFolder(), lock = folder + "/" + kFolderLockFileName, refusal;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        if (Plat_LockFile(lock.c_str(), nullptr, 0) >= 0 && write(ready[1], "y", 1) == 1) pause();
+        _exit(0);
+    }
+    char taken = 0;
+    EXPECT_EQ(read(ready[0], &taken, 1), 1);
+    EXPECT_FALSE(Panel_ClaimFolder(folder, &refusal));
+    EXPECT_NE(refusal.find("process " + std::to_string(holder) + " "), std::string::npos) << refusal;
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(Panel_ClaimFolder(folder, &refusal));
+    close(ready[0]), close(ready[1]);
 }

@@ -10,6 +10,7 @@
 // wait for it in real time, never longer than it takes.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,20 @@ const Exports* Library() {
         static const std::string folder = Rig_MakeTempFolder() + "/";
         setSfxFlag(0);
         setFolder(folder.c_str());
-        start();
+        // Started by threads at the same moment, as a host may: one worker. Then unloaded, as a
+        // host's clean-up may: the worker goes on, and so do the exports bound before.
+        std::atomic<bool> go{false};
+        uintptr_t workers[4] = {};
+        std::vector<std::thread> starters;
+        for (uintptr_t& w : workers)
+            starters.emplace_back([&] {
+                while (!go) {}
+                w = start();
+            });
+        go = true;
+        for (std::thread& t : starters) t.join();
+        for (uintptr_t w : workers) EXPECT_EQ(w, workers[0]) << "more than one worker";
+        dlclose(handle);
         return &x;
     }();
     return bound;

@@ -22,10 +22,12 @@
 #include "digital_sensor/sens_mem.h"
 #include "full_disk.h"
 #include "measurement/co2.h"
+#include "measurement/decoders.h"
 #include "measurement/ph.h"
 #include "panel/firmware_thread.h"
 #include "property_support.h"
 #include "read_only_file.h"
+#include "sensor_board/sim_cal.h"
 #include "settings/settings_sensor.h"
 #include "settings/settings_system.h"
 #include "sim/sim_inputs.h"
@@ -538,3 +540,79 @@ TEST(SensorWriteFailure, ASensorRefusingTheTransmittersTimerIsTakenUpWithItsOwn)
     EXPECT_LE(resumed, 1) << "the sensor is taken anew again and again";
     ExpectSeen(m, own, "the sensor taken up with its own timer");
 }
+
+// The same promise for the sensor board's own file ("Sensor Simulator"): a meter resistance input
+// calibrated from its presets and saved, or "Meter Calibration" reset (System, Reset), while the
+// file takes writes or refuses them, and restarts. One refused shows "Save Failed!" and leaves the
+// file and what is in use (the board's cell factors, "Meter Cal Factors") as they were; one
+// reported done is in use and comes back at the next start.
+namespace {
+// A step: the range calibrated (0 to 4), 5 the reset or 6 a restart; and 0, or 1 + the refusal.
+struct BoardCase {
+    std::vector<std::pair<int, int>> steps;
+};
+void showValue(const BoardCase& c, std::ostream& os) {
+    for (auto s : c.steps) os << s.first << "/" << s.second << " ";
+}
+
+void UpTo(uint32_t row, const std::string& text, uint8_t key) {
+    for (int i = 0; i < 12 && Row(row).find(text) == std::string::npos; ++i) Press(kKeyUp);
+    Press(key);
+}
+
+void CheckBoardFileKeepsWhatIsUsed(const BoardCase& c) {
+    std::string folder = Rig_MakeTempFolder(), file = folder + "/Sensor Simulator";
+    // Range k's cell factor: 1 as delivered; from the presets (readings equal references) 1 / its decade.
+    const float kCalibrated[5] = {1e-6f, 1e-6f, 1e-5f, 1e-4f, 1e-3f};
+    float inUse[5] = {1, 1, 1, 1, 1};
+    std::vector<std::pair<int, int>> steps = {{6, 0}};  // a start first and last
+    steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+    steps.emplace_back(6, 0);
+    for (auto [act, refusal] : steps) {
+        Bytes before = FileBytes(file);
+        std::optional<Refusing> refusing;
+        if (refusal) refusing.emplace(static_cast<Refusal>(refusal - 1), file);
+        if (act == 6) {
+            Rig_Reset(folder);
+            Rig_Boot();
+            g_SystemSettings.calUnlock = 0;
+        } else {
+            Press(kKeyMenu);
+            EXPECT_TRUE(Choose(act == 5 ? "System" : "Service") && Choose(act == 5 ? "Reset" : "Calibrate"));
+        }
+        if (act == 5) {
+            // The page keeps its last choices.
+            UpTo(11, "Meter Cal", kKeyCal);
+            UpTo(11, "Yes", kKeyEnter);
+            UpTo(12, "Yes", kKeyEnter);
+        } else if (act < 5) {
+            Press(kKeyCal);
+            UpTo(12, "Resistance " + std::to_string(act + 1), kKeyEnter);
+            for (int i = 0; i < 30 && Row(11) != "Save Calibration Yes"; ++i) {
+                Rig_AdvanceMs(2000);
+                if (Menu_TopScreen() == kScreenNumericEditor) Press(kKeyEnter);
+            }
+            Press(kKeyEnter);
+        }
+        Rig_AdvanceMs(10000);
+        bool done = Row(12).find("Save Failed!") == std::string::npos;
+        EXPECT_EQ(done, !refusing || act == 6) << Row(12);
+        EXPECT_TRUE(done || FileBytes(file) == before) << "a refused step changed the file";
+        Press(kKeyEnter);
+        Rig_AdvanceMs(5000);
+        for (int k = 0; k < 5; ++k) {
+            if (done && act < 6) inUse[k] = act == 5 ? 1 : k == act ? kCalibrated[k] : inUse[k];
+            EXPECT_NEAR(SimCal_GetValue(static_cast<uint8_t>(k), 0), inUse[k], inUse[k] * 1e-4f) << k;
+            EXPECT_NEAR(g_BoardCalTable[k], inUse[k], inUse[k] * 1e-4f) << "Meter Cal Factors " << k;
+        }
+    }
+}
+}  // namespace
+
+RC_GTEST_PROP(BoardWriteFailure, ABoardCalibrationTheFileRefusesIsNotTakenIntoUse, ()) {
+    CheckBoardFileKeepsWhatIsUsed(
+        *prop::CaseOfSteps<BoardCase>(6, rc::gen::pair(rc::gen::inRange(0, 7), rc::gen::inRange(0, 4))));
+}
+
+// A case it found: a save the read-only file refused was in use, and saved by the link's retry.
+TEST(BoardWriteFailure, ARefusedSaveIsNeitherUsedNorSavedLater) { CheckBoardFileKeepsWhatIsUsed({{{0, 2}, {5, 0}}}); }

@@ -191,6 +191,19 @@ TEST(KilledWriter, LeavesEveryCalibrationSaveInTheParameterFileWhole) {
     EXPECT_GT(last, 1.0f);
 }
 
+// Two programs saving into one parameter file at once: neither refuses the other's saves (each has
+// a temporary file of its own), and the file holds one save whole.
+TEST(KilledWriter, TwoWritersAtOnceNeitherRefusesTheOther) {
+    std::string folder = PreparedFolder();
+    Child a = Spawn("calibration", folder, ""), b = Spawn("calibration", folder, "");
+    EXPECT_EQ(ReadLine(a) + ReadLine(b), "readyready");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(a.pid, SIGKILL), kill(b.pid, SIGKILL);
+    EXPECT_EQ(Reap(a), -SIGKILL);
+    EXPECT_EQ(Reap(b), -SIGKILL);
+    EXPECT_EQ(ReadFile(folder + "Sensor Simulator").size(), 2048u);
+}
+
 TEST(KilledWriter, AFullDiskFailsTheWritesAndKeepsTheFiles) {
     std::string folder = PreparedFolder();
     std::vector<uint8_t> sensor = ReadFile(folder + kSensorFile);
@@ -227,10 +240,15 @@ TEST(SensorFileWriteBack, AReadOnlyFileIsKeptAndALinkKeepsPointingAtItsFile) {
     std::vector<uint8_t> write = {3};
     std::vector<uint8_t> block = PayloadOf(Exchange(0x06, {3}));
     write.insert(write.end(), block.begin(), block.end());
+    // Byte 40 changed from outside meanwhile (another copy of the sensor's memory put there) stays.
+    std::vector<uint8_t> text = ReadFile(elsewhere);
+    text[120] = '5', text[121] = 'a';
+    WriteFile(elsewhere, text);
     EXPECT_EQ(PayloadOf(Exchange(0x08, write)), std::vector<uint8_t>{1});
     EXPECT_TRUE(fs::is_symlink(link));
-    std::vector<uint8_t> text = ReadFile(elsewhere);
+    text = ReadFile(elsewhere);
     EXPECT_EQ(text.size(), 3u * kSimImageBytes);
+    EXPECT_EQ(std::string(&text[120], &text[122]), "5a");
     EXPECT_FALSE(fs::exists(elsewhere + ".tmp"));
     // A file that may not be written keeps its bytes; the write fails.
     ReadOnlyFile readOnly(elsewhere);

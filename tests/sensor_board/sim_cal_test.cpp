@@ -95,6 +95,12 @@ TEST(BoardCalibration, RefusedPointsAndComputations) {
     EXPECT_EQ(Point(1, 11, 7.0f), 0);
     EXPECT_EQ(Point(0, 3, 7.0f), 1);
     EXPECT_EQ(Point(1, 3, 7.0f), 0);
+    // Equal references of the voltage input and of a channel line (which takes magnitudes),
+    // however far apart the noise sets the readings: no line of slope 0.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Point(0, 6, 1.5f) + Point(1, 6, 1.5f), 1);
+        EXPECT_EQ(Point(0, 8, -750.0f) + Point(1, 8, 750.0f), 1);
+    }
     // The curve's points lie on a line (each reading is its reference): refused.
     EXPECT_EQ(Point(0, 5, 100.0f), 1);
     EXPECT_EQ(Point(1, 5, 200.0f), 1);

@@ -284,10 +284,13 @@ TEST(ParameterFile, AReadOnlyFileLoadsAndRefusesEveryWriteKeepingItsBytes) {
     uint32_t status = 0;
     EXPECT_EQ(SimCal_Save(11, 0, &status), 0u);
     EXPECT_EQ(status, 10u);
+    EXPECT_FLOAT_EQ(SimCal_GetValue(11, 0), 1.0201217f) << "a save refused is not in use";
     std::vector<uint8_t> write = RawAddress("00000300", 1);
     write.push_back(0xAA);
     EXPECT_EQ(StatusOf(0x12, write), 7);
-    EXPECT_EQ(StatusOf(0x0E, {}), 0);
+    EXPECT_EQ(StatusOf(0x0E, {}), 7);
+    EXPECT_EQ(StatusOf(0x0D, {}), 7);
+    EXPECT_FLOAT_EQ(SimCal_GetValue(6, 0), 2.0f) << "defaults or a restore refused are not in use";
     EXPECT_EQ(ReadFile(path), file);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
