@@ -61,6 +61,6 @@ void Fmt_ResetState();
 float Fmt_FindChannelUnitRow(uint8_t code, uint8_t prefix, uint32_t which);
 
 // ---- Defined above the core ----------------------------------------------------------------------
-// The one thing the number rules read of the measurement (measurement/channel.cpp): the
-// configured kind of the channel the menus show, 255 when none.
+// The one thing the number rules read of the measurement (measurement/channel.cpp): the kind the
+// pages set up the channel the menus show for, 255 when none.
 uint8_t Chan_GetCurrentKind();

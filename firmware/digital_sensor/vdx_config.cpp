@@ -2,6 +2,7 @@
 // with the checks they are loaded with.
 #include "digital_sensor/vdx_config.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/eeprom.h"
@@ -85,6 +86,10 @@ void Vdx_SaveLoadedFlag(uint32_t channel, uint32_t* status) {
 }
 
 void Vdx_SaveSelectedChannel(uint32_t* status) { Write(kStoreSelectedChannel, &g_CurrentChannel, 1, status); }
+
+uint8_t Vdx_FactoryLineResolution(uint32_t line) {
+    return line < 4 ? kDefaultBlock[offsetof(MeasLineConfig, resolution) + line] : 0;
+}
 
 void Vdx_DefaultChannelConfig(uint32_t both, uint32_t* status) {
     for (uint32_t channel = 0; channel < (both != 0 ? 2u : 1u); ++channel) {

@@ -29,6 +29,8 @@ extern const StoreMap g_VdxConfigStoreMap;
 void Vdx_ResetConfig();
 // Defaults of channel A (and of channel B when both is not 0), stored.
 void Vdx_DefaultChannelConfig(uint32_t both, uint32_t* status);
+// A measurement line's resolution in the factory's lines.
+uint8_t Vdx_FactoryLineResolution(uint32_t line);
 // Loads the configuration with its checks; the status of the last read.
 void Vdx_LoadChannelConfig(uint32_t* status);
 // One value each, with its width at its offset.

@@ -11,6 +11,7 @@
 #include "core/param.h"
 #include "core/texts.h"
 #include "digital_sensor/vdx.h"
+#include "digital_sensor/vdx_config.h"
 #include "measurement/calibration.h"
 #include "measurement/chan_sensor.h"
 #include "measurement/channel.h"
@@ -215,6 +216,8 @@ uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line, uint32_t kind) {
     uint8_t prefix = 0;
     if (unit == 0 || unit == 1 || unit == 13 || unit == 39) resolution = 2;
     if (unit == 14 || unit == 15 || unit == 38 || unit == 40) resolution = 0;
+    // A line that shows nothing has the resolution a fresh instrument gives it, as after a reset.
+    if (unit == kMeasNothingShown && line < kSlotCount) resolution = Vdx_FactoryLineResolution(line);
     if (unit == kUnitO2Ppm) {
         // Whole ppm would read "0" over a trace sensor's whole range: the trace range reads in
         // tenths of a ppb, the gas sensor's in whole ppb, every other range in hundredths of a ppm.
@@ -230,23 +233,22 @@ uint8_t Chan_SetDefaultResolution(uint32_t unit, uint32_t line, uint32_t kind) {
     return resolution;
 }
 
-// The relays a kind's reset gives: relay 1 to the cleaning, relay 2 to the alarm, closing when
-// active (relay 1) and opening when active (relay 2).
+// The relays a kind's reset gives: relay 1 to the cleaning, relay 2 to the alarm.
 static constexpr uint8_t kResetCleaningRelay = 0;
 static constexpr uint8_t kResetAlarmRelay = 1;
-static constexpr uint8_t kResetSense[kRelayCount] = {kRelayNormallyOpen, kRelayNormallyClosed};
 
 void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
     if (channel >= 2) return;
     SettingsWorkingSet& w = g_WorkSet;
     w.channel.kind[channel] = static_cast<uint8_t>(kind);
-    // Polarization voltages of the oxygen sensors, mV.
+    // Polarization voltages of the oxygen sensors, mV; another kind takes the factory's, as after
+    // a reset, whatever kind it was set up from.
     if (kind == kKindO2Gauge) {
         g_SensorEdit.measPolVoltage[channel] = -600;
-    } else if (kind == kKindO2High) {
-        g_SensorEdit.measPolVoltage[channel] = -674;
     } else if (kind == kKindO2Low || kind == kKindO2Trace) {
         g_SensorEdit.measPolVoltage[channel] = -500;
+    } else {
+        g_SensorEdit.measPolVoltage[channel] = -674;
     }
     g_SensorEdit.calPolVoltage[channel] = kind == kKindO2Gauge ? -800 : -674;
     if (channel == 0 && (kind == kKindPh || kind == kKindCo2 || kind == 14)) {
@@ -287,11 +289,14 @@ void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
         w.outputs.holdMode[i] = kAoutHoldLast;
         w.outputs.holdValue[i] = 4.0f;
     }
-    w.relays.delay[0] = 0.0f;
-    w.relays.delay[1] = 1.0f;
-    w.relays.sense[0] = kResetSense[0];
-    w.relays.sense[1] = kResetSense[1];
-    w.relays.holdBehaviour[1] = kRelayHoldKeep;
+    // The relays' delays and contacts as a fresh instrument has them: a set point of the new kind
+    // switches as one set up after a reset.
+    const RelaySettings& factory = Relay_FactorySettings();
+    for (uint32_t r = 0; r < kRelayCount; ++r) {
+        w.relays.delay[r] = factory.delay[r];
+        w.relays.sense[r] = factory.sense[r];
+    }
+    w.relays.holdBehaviour[1] = factory.holdBehaviour[1];
     w.alarm.relay = kResetAlarmRelay;
     // A cleaning moved to another relay starts over as delivered (no interval, no time): the
     // user's schedule would otherwise drive a relay wired for something else.

@@ -4,6 +4,7 @@
 #include "core/eeprom.h"
 #include "core/fmt.h"
 #include "core/fw_hook.h"
+#include "core/settings.h"
 #include "digital_sensor/sens_cmd.h"
 #include "digital_sensor/vdx.h"
 #include "measurement/calibration.h"
@@ -102,4 +103,9 @@ uint8_t Chan_GetBRecordByte74() { return g_SensorParams[1].s112Mode; }
 uint8_t g_CurrentChannel;
 uint8_t Chan_GetCurrentChannel() { return g_CurrentChannel; }
 
-uint8_t Chan_GetCurrentKind() { return g_CurrentChannel < 2 ? g_ChannelKind[g_CurrentChannel] : kKindNone; }
+// The number rules serve the pages that set lines up: the kind those set the shown channel up for,
+// not the kind it had before, which a line set up in the same visit would otherwise keep.
+uint8_t Chan_GetCurrentKind() {
+    uint8_t channel = Settings_GetEditChannel();
+    return channel < 2 ? Settings_GetEditKind(channel) : kKindNone;
+}

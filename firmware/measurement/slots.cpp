@@ -229,6 +229,10 @@ void Meas_SetMeasuringKind(uint32_t channel, uint16_t kind) {
     if (kind == g_MeasuringKind[channel]) return;
     g_CalTracking.unit = kUnitNone;
     g_MeasuringKind[channel] = kind;
+    // The channel starts as at power-up: a field of the former kind that the new kind's decoder
+    // never writes would be read in the new kind's terms (the pH reference impedance as the oxygen
+    // gauge's status).
+    g_Measurement[channel] = MeasurementRecord{};
     Meas_ResetChannel(channel);
     Meas_LoadCalForKind(channel, kind);
     g_SensorKindActive[channel] = kKindNone;

@@ -58,6 +58,8 @@ void Relay_WriteDefaults(uint32_t* status) {
     Relay_SaveSettings(status);
 }
 
+const RelaySettings& Relay_FactorySettings() { return kFactorySettings; }
+
 void Relay_LoadSettings(uint32_t* status) {
     for (uint32_t r = 0; r < kRelayCount; ++r) {
         uint32_t s = 0;

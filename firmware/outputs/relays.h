@@ -53,6 +53,8 @@ extern uint8_t g_RelayHoldFlags[kRelayCount];
 void Relay_ResetState();
 
 void Relay_WriteDefaults(uint32_t* status);
+// The relay settings of a fresh instrument.
+const RelaySettings& Relay_FactorySettings();
 // Loads the settings by their load rules and clears every requester.
 void Relay_LoadSettings(uint32_t* status);
 void Relay_SaveSettings(uint32_t* status);

@@ -6,11 +6,13 @@
 
 #include "core/fmt.h"
 #include "core/settings.h"
+#include "core/timers.h"
 #include "measurement/calibration.h"
 #include "measurement/chan_reset.h"
 #include "measurement/channel.h"
 #include "measurement/meas.h"
 #include "measurement/slots.h"
+#include "outputs/hold.h"
 #include "outputs/messages.h"
 
 SettingsWorkingSet g_WorkSet;
@@ -18,6 +20,9 @@ ParamEdit g_ParamCopied;
 uint8_t g_RelayClash;
 uint8_t g_RelayClashCounter;
 
+// Seconds the outputs hold after a kind change: the new kind's first readings come within about
+// eight.
+static constexpr uint32_t kKindChangeHoldSeconds = 20;
 // How long a relay clash is shown, in display refreshes.
 static constexpr uint8_t kRelayClashShown = 80;
 static constexpr uint8_t kCodeNone = kMeasNothingShown;
@@ -82,6 +87,12 @@ void Settings_CopyChannelConfig() {
     e.currentChannel = g_CurrentChannel < 2 ? g_CurrentChannel : 0;
 }
 
+void Settings_HoldForKindChange(const uint8_t* kinds) {
+    if (kinds[0] == g_ChannelKind[0] && kinds[1] == g_ChannelKind[1]) return;
+    g_TimedHold = 1;
+    Timer_StartTicks(kTimerTimedHold, kKindChangeHoldSeconds, 0);
+}
+
 void Settings_CommitChannelConfig(uint32_t* status) {
     *status = 0;
     const ChannelConfigEdit& e = g_WorkSet.channel;
@@ -91,6 +102,7 @@ void Settings_CommitChannelConfig(uint32_t* status) {
     }
     // A new kind for channel B with a sensor there: plug-and-measure looks at the sensor again.
     if (e.kind[1] != g_ChannelKind[1] && g_SensorKindDetected[1] < kKindNone) g_SensorPlugged[1] = 1;
+    Settings_HoldForKindChange(e.kind);
     for (uint32_t ch = 0; ch < 2; ++ch) g_ChannelKind[ch] = e.kind[ch] <= kMaxChannelKind ? e.kind[ch] : 1;
     uint8_t channel = e.currentChannel < 2 ? e.currentChannel : 0;
     bool channelChanged = channel != g_CurrentChannel;

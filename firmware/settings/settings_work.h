@@ -86,6 +86,10 @@ extern ParamEdit g_ParamCopied;
 // differs from its live settings.
 void Settings_CopyChannelConfig();
 void Settings_CommitChannelConfig(uint32_t* status);
+// Before the channels take the kinds given: when one is new, that channel measures anew and every
+// line is invalid until it has, so the outputs, set points and PID hold what they had, as through
+// a calibration, for a while (software timer 14 ends it).
+void Settings_HoldForKindChange(const uint8_t* kinds);
 void Settings_CopyRelays();
 void Settings_CommitRelays(uint32_t* status);
 void Settings_CopyOutputs();

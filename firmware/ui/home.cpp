@@ -665,8 +665,13 @@ static void StepMeasurement(uint32_t j, int32_t direction) {
         if (!Chan_IsKindSpecialOnA(s_Setup.channel[j], Fmt_UnitAt(list, static_cast<uint32_t>(index)))) break;
     }
     s_Setup.measurement[j] = static_cast<uint8_t>(index);
-    s_Setup.resolution[j] = 0;
-    s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(Fmt_UnitAt(list, static_cast<uint32_t>(index)), 0));
+    Home_StartLineMeasurement(Fmt_UnitAt(list, static_cast<uint32_t>(index)), &s_Setup.prefix[j],
+                              &s_Setup.resolution[j]);
+}
+
+void Home_StartLineMeasurement(uint32_t code, uint8_t* prefix, uint8_t* resolution) {
+    *resolution = 0;
+    *prefix = static_cast<uint8_t>(Fmt_ResolutionClass(code, 0));
 }
 
 static void StepResolution(uint32_t j, int32_t direction) {

@@ -47,5 +47,8 @@ void Home_DrawChannelHoldMarks(uint32_t phase);
 // Back to the state at power-on (tests run many starts in one process).
 void Home_ResetState();
 void Home_SetupLoadLine();
+// A line given another measurement starts as the line set-up starts it: whole digits, in the
+// measurement's own unit prefix for them.
+void Home_StartLineMeasurement(uint32_t code, uint8_t* prefix, uint8_t* resolution);
 void Home_SetupDraw(uint32_t pair, uint32_t mode);
 int32_t Home_SetupKey(uint32_t event);

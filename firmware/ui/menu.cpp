@@ -21,6 +21,7 @@
 #include "outputs/hold.h"
 #include "outputs/messages.h"
 #include "outputs/pid.h"
+#include "settings/settings_work.h"
 #include "ui/cal_view.h"
 #include "ui/info_screens.h"
 #include "ui/menu_screens.h"
@@ -388,9 +389,12 @@ void Menu_SetTimedHold(uint32_t arg) {
 
 void Menu_ResetToDefaults() {
     uint32_t status = 0;
+    const uint8_t kinds[2] = {g_ChannelKind[0], g_ChannelKind[1]};
     Settings_DefaultAll(0, &status);
     Settings_LoadAll(&status);
     Settings_CopyAll();
+    // The factory's kind is a change like any other.
+    Settings_HoldForKindChange(kinds);
 }
 
 void Menu_LoadPackedTag() {

@@ -692,8 +692,14 @@ void ParamPage_ApplyValues(const PageEditState* state) {
             break;
         case kParamPageOutputOfSetPoint:
             if (Fmt_UnitListLength(UnitList()) > 0) {
-                w.channel.lines.kind[out] = Fmt_UnitAt(UnitList(), Byte(v[1]));
-                w.channel.lines.channel[out] = EditChannel();
+                MeasLineConfig& lines = w.channel.lines;
+                uint8_t code = Fmt_UnitAt(UnitList(), Byte(v[1]));
+                // The prefix and resolution of the line's former measurement would show the new one
+                // scaled wrongly ("1500 %Conc." for 1.5) and give its output a range in that scale.
+                if (code != lines.kind[out])
+                    Home_StartLineMeasurement(code, &lines.prefix[out], &lines.resolution[out]);
+                lines.kind[out] = code;
+                lines.channel[out] = EditChannel();
             }
             break;
         case kParamPageChannelSelect: {
@@ -1089,6 +1095,12 @@ int32_t ParamPage_EditKey(uint32_t event, PageEditState* s) {
             }
             int32_t value = StepValue(s, direction);
             s->values[field] = static_cast<int8_t>(value);
+            if (page == kParamPageOutputOfSetPoint && field == 1 && Fmt_UnitListLength(UnitList()) > 0) {
+                // Each measurement stepped to starts as on the line set-up, even one stepped back to.
+                MeasLineConfig& lines = g_WorkSet.channel.lines;
+                Home_StartLineMeasurement(Fmt_UnitAt(UnitList(), static_cast<uint32_t>(value)),
+                                          &lines.prefix[OutputIndex()], &lines.resolution[OutputIndex()]);
+            }
             // The pages that choose a relay make it the one the following pages show. Page 3 shows
             // a relay chosen before it; its field 3 is that relay's contact.
             if (page == kParamPageCleanRelay || page == kParamPageAlarmClean || page == kParamPageSetPointRelay ||
@@ -1309,8 +1321,11 @@ int32_t ParamPage_NextOnEnter(uint32_t page, uint32_t where) {
                 }
                 return kPagePrevious;
             }
-            if (!link) return kActionAskSave;
-            uint8_t type = g_WorkSet.setPoints.type[OutputIndex()];
+            // "Set Point a Yes" goes on as the set point pages do for the line's set point: its
+            // limit or range, then its relay; a set point typed without them would never act.
+            if (v[1] != kChoiceYes) return kActionAskSave;
+            s_SetPoint = OutputIndex();
+            uint8_t type = g_WorkSet.setPoints.type[s_SetPoint];
             if (type == kSetPointOutside || type == kSetPointBetween) return Act(kActionSetPointRangePage);
             if (type == kSetPointHigh || type == kSetPointLow) return Act(kActionSetPointValuePage);
             return kActionAskSave;

@@ -11,6 +11,7 @@
 #include "core/util.h"
 #include "measurement/channel.h"
 #include "measurement/meas.h"
+#include "settings/settings_work.h"
 
 namespace {
 std::string Text(float value, uint32_t width, uint32_t decimals) {
@@ -143,18 +144,20 @@ TEST(UnitRules, PrefixesListsAndLimits) {
 }
 
 // The rules that depend on what the measurement shows: ppm of oxygen (code 24) counts its
-// resolution classes the other way round on the gauge kind, by the channel the menus show; the
-// limits of a line's or a slot's unit come from its code and prefix.
+// resolution classes the other way round on the gauge kind, by the kind the pages set the shown
+// channel up for (not the kind it had); the limits of a line's or a slot's unit come from its code
+// and prefix.
 TEST(UnitRules, WhatTheShownChannelAndTheLineDecide) {
-    g_ChannelKind[0] = kKindO2High;
-    g_ChannelKind[1] = kKindO2Gauge;
-    g_CurrentChannel = 0;
+    g_ChannelKind[0] = kKindO2Gauge;
+    g_WorkSet.channel.kind[0] = kKindO2High;
+    g_WorkSet.channel.kind[1] = kKindO2Gauge;
+    g_WorkSet.channel.currentChannel = 0;
     EXPECT_EQ(Fmt_ResolutionClass(24, 0), 7u);
     EXPECT_EQ(Fmt_ResolutionClass(24, 1), 8u);
-    g_CurrentChannel = 1;
+    g_WorkSet.channel.currentChannel = 1;
     EXPECT_EQ(Fmt_ResolutionClass(24, 0), 8u);
     EXPECT_EQ(Fmt_ResolutionClass(24, 1), 7u);
-    g_CurrentChannel = 2;  // no channel: no gauge
+    g_WorkSet.channel.currentChannel = 2;  // none: channel A
     EXPECT_EQ(Fmt_ResolutionClass(24, 0), 7u);
 
     Fmt_FindLineUnitRow(2, 26, kPrefixNone);

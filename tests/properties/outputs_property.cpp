@@ -262,18 +262,28 @@ void CheckCurrents(const OutputCase& c, const std::string (&rows)[2][2], const E
     }
 }
 
-// "Quick Setup": channel A's kind on "Channel Setup", then output 1's range typed on its page in
-// the same visit (its ends at fractions of the default range) and "Save Changes": the typed range
-// is what the output keeps.
+// "Quick Setup": channel A's kind on "Channel Setup", line a's measurement, then output 1's range
+// typed on its page in the same visit (its ends at fractions of the default range) and "Save
+// Changes": the typed range is what the output keeps.
 void QuickSetup(const OutputCase& c, Expected* e) {
     Press(kKeyMenu);
     ASSERT_TRUE(Choose("Quick Setup"));
     Press(kKeyEnter);
     Press(kKeyCal);
     Step(walk::kAnalogKinds[c.setup] - walk::kAnalogKinds[0]);
-    // On through the pages that follow (a conductivity kind's compensation first) to the range.
-    for (int i = 0; i < 6 && Row(11).substr(0, 10) != "Aout1 min="; ++i) Press(kKeyEnter);
+    // On through the pages that follow (a conductivity kind's compensation first) to line a's
+    // measurement, stepped there, and its output's range.
+    for (int i = 0; i < 6 && Row(12).substr(0, 14) != "Analog Output?"; ++i) Press(kKeyEnter);
+    uint8_t was = g_WorkSet.channel.lines.kind[0];
+    Press(kKeyCal);
+    Step(c.unitSteps[0]);
+    Press(kKeyEnter);
     ASSERT_EQ(Row(11).substr(0, 10), "Aout1 min=");
+    // Another measurement is shown as the line set-up shows it: whole digits in its own prefix.
+    if (g_WorkSet.channel.lines.kind[0] != was) {
+        EXPECT_EQ(g_WorkSet.channel.lines.prefix[0], Fmt_ResolutionClass(g_WorkSet.channel.lines.kind[0], 0));
+        EXPECT_EQ(g_WorkSet.channel.lines.resolution[0], 0);
+    }
     uint8_t prefix = g_WorkSet.channel.lines.prefix[0];
     Range d = DefaultRange(g_WorkSet.channel.lines.kind[0], prefix);
     float factor = Fmt_PrefixFactor(prefix);
@@ -432,3 +442,7 @@ TEST(OutputsProperty, RangeTypedOnQuickSetupZeroSpan) {
 // A silent board left the outputs at 4 mA; one not answering channel A let the error go at each answer.
 TEST(OutputsProperty, SilentBoardAtPowerOn) { CheckOutputs({0, 0, {}, {}, {}, {}, true, false, {}, false, 0, 0, 1}); }
 TEST(OutputsProperty, ChannelAUnanswered) { CheckOutputs({0, 0, {}, {}, {}, {}, true, false, {}, false, 0, 0, 2}); }
+// Line a given resistivity on "Quick Setup" kept the millisiemens of S/cm: 99.999..99.999 Ω·cm.
+TEST(OutputsProperty, MeasurementChosenOnQuickSetup) {
+    CheckOutputs({0, 2, {1, 0}, {0, 0}, {0, 0}, {}, false, true, {0, 0}, false, 0, 0});
+}
