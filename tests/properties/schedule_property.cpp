@@ -433,7 +433,9 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
     ClockRecord shown{};
     ASSERT_TRUE(ValuePage_ParseDateTime(&shown)) << Row(11) << " " << Row(12);
     ClockRecord day{2025, 6, 1, 0, 0, 0, 0};
-    EXPECT_LE(std::llabs(Rtc_SecondsOf(&shown) - Rtc_SecondsOf(&day) - ModelClock(c, *r, shownAt)), 1)
+    // The page drew the clock during the last key's press.
+    int64_t seen = Rtc_SecondsOf(&shown) - Rtc_SecondsOf(&day);
+    EXPECT_TRUE(seen >= ModelClock(c, *r, shownAt - 200) - 1 && seen <= ModelClock(c, *r, shownAt) + 1)
         << "the page shows the clock";
     Advance(r, s.seconds * kSecond);
     ClockRecord typed = shown;
@@ -450,11 +452,11 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
         std::snprintf(text, sizeof text, "%02d%02d%02d", typed.hour, typed.minute, typed.second);
         TypeAt(1, text);
     }
+    for (int i = 0; s.onLeave && i < 20 && g_ValuePageCursor != kCursorLeave; ++i) Press(kKeyCal);
     // A time of day typed stands for the moment it is confirmed; a date alone moves whole days.
-    int64_t confirmed = Rig_NowMs();
-    int64_t shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&day) - ModelClock(c, *r, confirmed);
+    int64_t shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&day) - ModelClock(c, *r, Rig_NowMs());
     if (!s.timeTyped) shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&shown);
-    if (!s.onLeave) Press(kKeyEnter);
+    Press(kKeyEnter);
     ToSaveQuestion();
     Advance(r, s.asked * kSecond);
     Answer(s.keep);
