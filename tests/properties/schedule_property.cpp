@@ -6,6 +6,7 @@
 // small model runs the instrument's rules once a second; the pass's phase, the key's moment, how
 // long a reading takes to cross the limit and the hold timer's first second are not known to the
 // second, so the model runs at both ends of each and the instrument is held to what all agree on.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ struct Action {
     Do what = Do::kWait;
     uint16_t seconds = 1;    // waited; on the calibration or the date page
     uint16_t interval = 10;  // cleaning, thousandths of an hour
-    uint16_t time = 5;       // cleaning, seconds; date: the time of day typed, seconds
+    uint32_t time = 5;       // cleaning, seconds; date: the time of day typed, seconds
     uint8_t years = 0;       // date: years added to the year shown
     uint8_t asked = 0;       // date: seconds "Save Changes" stands
     bool timeTyped = false;  // date: a time of day typed
@@ -119,7 +120,8 @@ bool Active(uint32_t relay) {
 void Advance(Run* r, int64_t ms) {
     for (int64_t t = 0; t < ms; t += 100) {
         Rig_AdvanceMs(100);
-        r->seen.push_back({static_cast<int64_t>(Rig_NowMs()), {Active(0), Active(1)}, g_OutputHold != 0 ? 1 : 0});
+        r->seen.push_back(
+            {static_cast<int64_t>(Rig_NowMs()), {Active(0), Active(1)}, static_cast<int8_t>(g_OutputHold != 0)});
     }
 }
 
@@ -177,7 +179,7 @@ std::vector<Span> CalibrationHolds(const Run& r, int64_t early) {
 // The instrument's rules at each pass, and what a user sees between passes: the cleaning (a saved
 // change starts the schedule anew), the output hold, the set point (frozen by a hold) or the alarm
 // relay (its delay counts from the condition that stands), and the relays.
-std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k) {
+std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k, const std::vector<int64_t>& times) {
     std::vector<Seen> out;
     int64_t interval = 0, time = 0, inUseInterval = 0, inUseTime = 0;
     int64_t intervalEnd = -kNever, timeEnd = 0, recoveryEnd = kNever, delayEnd = kNever;
@@ -197,8 +199,8 @@ std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k)
         word = timed = !timed;
         unsure = !timed && active;
     };
-    for (const Seen& s : r.seen) {
-        for (; pass <= s.at; pass += kSecond) {
+    for (int64_t at : times) {
+        for (; pass <= at; pass += kSecond) {
             timedHold(pass);
             unsure = false;
             for (; save < r.saves.size() && r.saves[save].at + k.keys <= pass; ++save) {
@@ -259,48 +261,53 @@ std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k)
             if (!word || (active && interval != 0 && time != 0)) relay[0] = cleaning;
             if (!word || c.watcher == Watcher::kAlarm) relay[1] = request;
         }
-        timedHold(s.at);
+        timedHold(at);
         // Whichever moment of its last second the calibration's hold ends, a cleaning holds the
         // outputs again from the next pass.
         bool nearEnd = false;
-        for (const Span& h : latest) nearEnd = nearEnd || (h.to - kSecond - 100 <= s.at && s.at < h.to + kSecond);
+        for (const Span& h : latest) nearEnd = nearEnd || (h.to - kSecond - 100 <= at && at < h.to + kSecond);
         int8_t hold = unsure || (nearEnd && active) ? -1 : word;
-        out.push_back({s.at, {relay[0], relay[1]}, hold});
+        out.push_back({at, {relay[0], relay[1]}, hold});
     }
     return out;
 }
 
 // The instrument against every corner of the model: where all corners agree for a second either
-// side (a second being what a pass, a key and a reading may shift an event by), it must too.
+// side (a second being what a pass, a key and a reading may shift an event by), it must too. The
+// model runs every 100 ms, keys pressed or not, and at each moment the instrument was seen.
 void Compare(const ScheduleCase& c, const Run& r) {
+    std::vector<int64_t> times;
+    for (int64_t t = r.seen.front().at; t <= r.seen.back().at; t += 100) times.push_back(t);
+    for (const Seen& s : r.seen) times.push_back(s.at);
+    std::sort(times.begin(), times.end());
     std::vector<std::vector<Seen>> corners;
     for (int64_t phase : {int64_t{kRigTickMs}, kSecond})
-        for (int64_t keys : {int64_t{0}, int64_t{200}})
+        for (int64_t keys : {int64_t{0}, int64_t{kRigTickMs}})
             for (int64_t rise : {int64_t{0}, kReadingLag[int(c.watcher)]})
                 for (int64_t fall : {int64_t{0}, kReadingLag[int(c.watcher)]})
                     for (int64_t release : {int64_t{0}, kSecond + 100}) {
-                        corners.push_back(Simulate(c, r, Corner{phase, keys, rise, fall, release}));
+                        corners.push_back(Simulate(c, r, Corner{phase, keys, rise, fall, release}, times));
                     }
     static const char* const kNames[] = {"relay 1 (the cleaning's)", "relay 2 (the watcher's)", "the output hold"};
     for (int what = 0; what < 3; ++what) {
         if (what == 1 && c.watcher == Watcher::kNone) continue;
         auto of = [what](const Seen& x) { return what < 2 ? x.relay[what] : x.hold; };
         std::vector<int8_t> want;
-        for (size_t i = 0; i < r.seen.size(); ++i) {
+        for (size_t i = 0; i < times.size(); ++i) {
             int8_t w = of(corners[0][i]);
             for (const auto& corner : corners) w = of(corner[i]) == w ? w : -1;
             want.push_back(w);
         }
-        for (size_t i = 0, from = 0; i < r.seen.size(); ++i) {
-            const Seen& s = r.seen[i];
-            while (r.seen[from].at < s.at - kSecond) ++from;
-            bool sure = want[i] >= 0 && (what != 1 || s.at >= r.watchFrom);
-            for (size_t j = from; sure && j < r.seen.size() && r.seen[j].at <= s.at + kSecond; ++j) {
-                sure = want[j] == want[i];
-            }
-            if (sure && of(s) != want[i]) {
+        size_t from = 0;
+        for (const Seen& s : r.seen) {
+            while (times[from] < s.at - kSecond) ++from;
+            size_t at = std::lower_bound(times.begin(), times.end(), s.at) - times.begin();
+            bool sure = want[at] >= 0 && (what != 1 || s.at >= r.watchFrom);
+            for (size_t j = from; sure && j < times.size() && times[j] <= s.at + kSecond; ++j)
+                sure = want[j] == want[at];
+            if (sure && of(s) != want[at]) {
                 ADD_FAILURE() << kNames[what] << " is " << (of(s) ? "on" : "off") << " at " << s.at / 1000.0
-                              << " s; the settings in force say " << (want[i] ? "on" : "off");
+                              << " s; the settings in force say " << (want[at] ? "on" : "off");
                 return;
             }
         }
@@ -312,6 +319,24 @@ void Compare(const ScheduleCase& c, const Run& r) {
 void TypeAt(uint8_t line, const std::string& text) {
     for (int i = 0; i < 20 && (g_ValuePageLine != line || g_ValuePageCursor != 0); ++i) Press(kKeyCal);
     ValuePageType(text.c_str());
+}
+
+// ENTER as the panel gives it (held 100 ms), and the moment the firmware took it: when its
+// screen, its key mode or the output hold changed.
+int64_t EnterTaken() {
+    uint8_t top = Menu_TopScreen(), mode = g_DisplayMode;
+    uint32_t hold = g_OutputHold;
+    int64_t taken = Rig_NowMs();
+    g_KeyCode.store(kKeyEnter);
+    Key_PressStart();
+    for (int t = 0; t < 160; t += 10) {
+        if (t == 100) g_KeyCode.store(kKeyNone);
+        Rig_AdvanceMs(10);
+        bool changed = Menu_TopScreen() != top || g_DisplayMode != mode || g_OutputHold != hold;
+        if (changed && top != 255) taken = Rig_NowMs();
+        if (changed) top = 255;
+    }
+    return taken;
 }
 
 // From a page or the menus, by the leave marks, to "Save Changes".
@@ -332,12 +357,13 @@ void ToSaveQuestion() {
     ASSERT_EQ(Menu_TopScreen(), kScreenSelectMode3);
 }
 
-// "Yes & Exit" or "No & Exit", then home.
-void Answer(bool keep) {
+// "Yes & Exit" or "No & Exit", then home; the moment of the answer.
+int64_t Answer(bool keep) {
     for (int k = 0; k < 3 && g_MenuTreeView.item != (keep ? 0 : 2); ++k) Press(kKeyUp);
-    Press(kKeyEnter);
+    int64_t at = EnterTaken();
     for (int i = 0; i < 20 && Menu_TopScreen() != kScreenHome; ++i) Rig_AdvanceMs(100);
-    ASSERT_EQ(Menu_TopScreen(), kScreenHome);
+    EXPECT_EQ(Menu_TopScreen(), kScreenHome);
+    return at;
 }
 
 void Open(std::initializer_list<const char*> items) {
@@ -397,15 +423,14 @@ void CleaningVisit(const Action& s, Run* r) {
     Press(kKeyUp);
     Press(kKeyEnter);
     ASSERT_EQ(Row(11).substr(0, 14), "CleanInterval=");
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%d.%03d", s.interval / 1000, s.interval % 1000);
     TypeAt(0, text);
     std::snprintf(text, sizeof text, "%04d", s.time);
     TypeAt(1, text);
     if (!s.onLeave) Press(kKeyEnter);
     ToSaveQuestion();
-    int64_t at = Rig_NowMs();
-    Answer(s.keep);
+    int64_t at = Answer(s.keep);
     r->away.push_back({from, static_cast<int64_t>(Rig_NowMs())});
     if (s.keep) r->saves.push_back({at, IntervalSeconds(s.interval), s.time});
 }
@@ -414,8 +439,7 @@ void CalibrationVisit(const Action& s, Run* r) {
     int64_t from = Rig_NowMs();
     Press(kKeyCal);
     ASSERT_EQ(Item(), "Channel A pH");
-    int64_t held = Rig_NowMs();
-    Press(kKeyEnter);
+    int64_t held = EnterTaken();
     Advance(r, s.seconds * kSecond);
     EscapeKey();
     ASSERT_EQ(Menu_TopScreen(), kScreenHome);
@@ -439,7 +463,7 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
         << "the page shows the clock";
     Advance(r, s.seconds * kSecond);
     ClockRecord typed = shown;
-    char text[8];
+    char text[16];
     if (s.years != 0) {
         typed.year = static_cast<uint16_t>(shown.year + s.years);
         std::snprintf(text, sizeof text, "%02d", typed.year % 100);
@@ -454,9 +478,8 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
     }
     for (int i = 0; s.onLeave && i < 20 && g_ValuePageCursor != kCursorLeave; ++i) Press(kKeyCal);
     // A time of day typed stands for the moment it is confirmed; a date alone moves whole days.
-    int64_t shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&day) - ModelClock(c, *r, Rig_NowMs());
+    int64_t shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&day) - ModelClock(c, *r, EnterTaken());
     if (!s.timeTyped) shift = Rtc_SecondsOf(&typed) - Rtc_SecondsOf(&shown);
-    Press(kKeyEnter);
     ToSaveQuestion();
     Advance(r, s.asked * kSecond);
     Answer(s.keep);
@@ -518,7 +541,7 @@ rc::Gen<Action> StepGen() {
         s.seconds = *walk::AnyOf<uint16_t>(1, *rc::gen::arbitrary<bool>() ? 15 : 90);
         s.interval = *walk::AnyOf<uint16_t>(5, 60);
         s.time = *walk::AnyOf<uint16_t>(1, static_cast<uint16_t>(IntervalSeconds(s.interval) + 1));
-        if (s.what == Do::kDate) s.time = *walk::AnyOf<uint16_t>(0, 86400);
+        if (s.what == Do::kDate) s.time = *walk::AnyOf<uint32_t>(0, 86400);
         s.years = *walk::AnyOf<uint8_t>(0, 3);
         s.asked = *walk::AnyOf<uint8_t>(0, 60);
         s.timeTyped = *rc::gen::arbitrary<bool>();
