@@ -326,17 +326,16 @@ void TypeAt(uint8_t line, const std::string& text) {
 int64_t EnterTaken() {
     uint8_t top = Menu_TopScreen(), mode = g_DisplayMode;
     uint32_t hold = g_OutputHold;
-    int64_t taken = Rig_NowMs();
+    int64_t taken = -1;
     g_KeyCode.store(kKeyEnter);
     Key_PressStart();
-    for (int t = 0; t < 160; t += 10) {
-        if (t == 100) g_KeyCode.store(kKeyNone);
+    for (int t = 10; t <= 160; t += 10) {
         Rig_AdvanceMs(10);
+        if (t == 100) g_KeyCode.store(kKeyNone);
         bool changed = Menu_TopScreen() != top || g_DisplayMode != mode || g_OutputHold != hold;
-        if (changed && top != 255) taken = Rig_NowMs();
-        if (changed) top = 255;
+        if (changed && taken < 0) taken = Rig_NowMs();
     }
-    return taken;
+    return taken < 0 ? static_cast<int64_t>(Rig_NowMs()) : taken;
 }
 
 // From a page or the menus, by the leave marks, to "Save Changes".
