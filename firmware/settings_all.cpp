@@ -390,12 +390,19 @@ void Settings_CommitAll(uint32_t* status, uint32_t mode) {
     const ParamChannelEdit& co2 = g_WorkSet.params.channel[1];
     bool co2Changed = co2.co2Salinity != g_ParamCopied.channel[1].co2Salinity ||
                       co2.co2Bicarbonate != g_ParamCopied.channel[1].co2Bicarbonate;
+    bool isoPointChanged = co2.isoPoint != g_ParamCopied.channel[1].isoPoint;
     CommitParams();
     if (g_WorkSet.sensorOptionB != Vdx_GetSensorOption(1)) Vdx_SetSensorOption(1, g_WorkSet.sensorOptionB);
     // The CO2 sensor keeps its electrolyte values in its own memory.
     if (co2Changed && current == 1 && g_SensorKindActive[1] == kKindCo2) {
         SensMem_StoreCo2Salinity(1, co2.co2Salinity);
         SensMem_StoreCo2Bicarbonate(1, co2.co2Bicarbonate);
+    }
+    // A pH sensor keeps the isothermal point in the calibration it uses. The calibration's points
+    // stay, so the zero follows the new point now as it does when the sensor is read again.
+    if (isoPointChanged && current == 1 && SensMem_StoreIsoPoint(1, CalPh_GetIsoPoint(1))) {
+        g_ApplySensorCal = 1;
+        Chan_ApplySensorCalData();
     }
     Eeprom_EndCommit(&s);
     Eeprom_NoteFailure(status, s);

@@ -57,6 +57,45 @@ uint32_t Rtc_GetTime(ClockRecord* r) {
     return 0;
 }
 
+// Days from 2000-01-01 in the Gregorian calendar, counted in years that begin on 1 March, so
+// that a leap day ends its year; 2000-01-01 is day 730425 counted from 0000-03-01.
+static constexpr int64_t kDaysPer400Years = 146097;
+static constexpr int64_t kDay2000 = 730425;
+static constexpr int64_t kSecondsPerDay = 86400;
+
+static int64_t DaysOf(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    int64_t era = (year >= 0 ? year : year - 399) / 400;
+    int64_t yearOfEra = year - era * 400;
+    int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * kDaysPer400Years + dayOfEra - kDay2000;
+}
+
+int64_t Rtc_SecondsOf(const ClockRecord* r) {
+    return DaysOf(r->year, r->month, r->day) * kSecondsPerDay + r->hour * 3600 + r->minute * 60 + r->second;
+}
+
+void Rtc_RecordOf(int64_t seconds, ClockRecord* r) {
+    int64_t days = (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
+    int64_t inDay = seconds - days * kSecondsPerDay;
+    // 2000-01-01 was a Saturday.
+    r->weekday = static_cast<uint8_t>(((days % 7) + 13) % 7 + 1);
+    int64_t z = days + kDay2000;
+    int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
+    int64_t dayOfEra = z - era * kDaysPer400Years;
+    int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    r->year = static_cast<uint16_t>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    r->month = static_cast<uint8_t>(month);
+    r->day = static_cast<uint8_t>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    r->hour = static_cast<uint8_t>(inDay / 3600);
+    r->minute = static_cast<uint8_t>(inDay / 60 % 60);
+    r->second = static_cast<uint8_t>(inDay % 60);
+}
+
 static void Put2(char* text, uint32_t value) { Util_UIntToDecimal(value % 100, 2, text); }
 
 uint32_t Rtc_FormatDateTime(uint32_t format, char* text) {

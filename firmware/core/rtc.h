@@ -40,5 +40,10 @@ uint32_t Rtc_GetTime(ClockRecord* record);
 // Formats 0 MM/DD/YY, 1 MM/DD/YYYY HH:MM:SS, 2 HH:MM, 3 YY/MM/DD, without an ending zero;
 // an invalid clock or format gives a 19-character dash pattern. Returns the validity.
 uint32_t Rtc_FormatDateTime(uint32_t format, char* text);
+// Seconds from 2000-01-01 00:00:00 to the record's date and time (Gregorian calendar; the weekday
+// is not read).
+int64_t Rtc_SecondsOf(const ClockRecord* record);
+// The date and time that many seconds after 2000-01-01 00:00:00, with its weekday (1 Sunday).
+void Rtc_RecordOf(int64_t seconds, ClockRecord* record);
 // The panel's copy of the computer's clock into the firmware clock (no validity test).
 void Rtc_StoreHostTime(const ClockRecord* record);

@@ -176,6 +176,15 @@ static void EncodeHead(uint8_t* b, const CalDataSetRecord* r) {
     SensMem_PutBits(b, kHeadSerial, 24, SensMem_TransmitterCode());
 }
 
+// The isothermal point of a pH-family set: as the mV of pH 7 from it and as the pH itself.
+static constexpr uint32_t kIsoPointBit = 342;
+static constexpr uint32_t kIsoPointBits = 14;
+static uint32_t IsoPointField(double isoPoint) { return ScaledField(kIsoPointBits, (isoPoint + 2.0) / 0.0011 + 0.5); }
+static void PutIsoPoint(uint8_t* b, double isoPoint) {
+    PutScaled(b, 330, 12, (7.0 - isoPoint) * 59.16 + 2000);
+    SensMem_PutBits(b, kIsoPointBit, kIsoPointBits, IsoPointField(isoPoint));
+}
+
 // The pH-family layout: three point triples (buffer, mV, temperature), impedances, the CO2
 // sensor's slope and zero, the isothermal point.
 static void EncodePh(uint32_t kind, uint8_t* b, const CalDataSetRecord* r) {
@@ -198,8 +207,7 @@ static void EncodePh(uint32_t kind, uint8_t* b, const CalDataSetRecord* r) {
     PutScaled(b, 296, 10, kind == kKindCo2 ? (r->v44 + 125) * 4 + 0.5 : static_cast<double>(Ones(10)));
     PutScaled(b, 306, 12, kind == kKindCo2 ? (r->v40 - 22) * 100 + 0.5 : static_cast<double>(Ones(12)));
     // Bits 318..329 hold the ORP slope, which only the slope operations write.
-    PutScaled(b, 330, 12, (7.0 - r->v0) * 59.16 + 2000);
-    PutScaled(b, 342, 14, (r->v0 + 2.0) / 0.0011 + 0.5);
+    PutIsoPoint(b, r->v0);
     SensMem_PutBits(b, 356, 4, r->b84);
 }
 
@@ -428,6 +436,30 @@ void SensMem_ClearCalHistory(uint32_t channel) {
     ReadRow(channel, kRowActual, buffer);
     SensMem_ClearO2CalSet(buffer);
     for (uint32_t row : {kRowFirstAdjust, kRowCal1, kRowCal2, kRowCal3}) WriteRow(channel, row, buffer);
+}
+
+// ---- The isothermal point ------------------------------------------------------------------------------
+
+// The CO2 electrode keeps its isothermal point at pH 7.
+static bool HasIsoPoint(uint32_t channel) {
+    return channel < 2 && Layout(channel) == kLayoutPh && Kind(channel) != kKindCo2;
+}
+
+uint32_t SensMem_HoldsIsoPoint(uint32_t channel, float isoPoint) {
+    if (!HasIsoPoint(channel)) return 0;
+    uint8_t buffer[kCalSetBufferBytes];
+    ReadRow(channel, kRowActual, buffer);
+    return Get(buffer, kIsoPointBit, kIsoPointBits) == IsoPointField(isoPoint) ? 1 : 0;
+}
+
+uint32_t SensMem_StoreIsoPoint(uint32_t channel, float isoPoint) {
+    if (!HasIsoPoint(channel)) return 0;
+    if (SensMem_HoldsIsoPoint(channel, isoPoint)) return 1;
+    uint8_t buffer[kCalSetBufferBytes];
+    ReadRow(channel, kRowActual, buffer);
+    PutIsoPoint(buffer, isoPoint);
+    WriteRow(channel, kRowActual, buffer);
+    return 1;
 }
 
 // ---- The ORP slope field ------------------------------------------------------------------------------

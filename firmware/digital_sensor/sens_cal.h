@@ -73,6 +73,13 @@ void SensMem_StoreCalHistory(uint32_t channel, const CalDataSetRecord* record);
 // An empty oxygen set over "1Adj", "Cal1", "Cal2" and "Cal3" (a maintained sensor's new start).
 void SensMem_ClearCalHistory(uint32_t channel);
 
+// ---- The isothermal point (pH and pNa images, the set in use) ---------------------------------
+// 1 when the set in use holds this isothermal point (to the 0.0011 pH it keeps).
+uint32_t SensMem_HoldsIsoPoint(uint32_t channel, float isoPoint);
+// The isothermal point into the set in use, unless it holds it already; 0 for a sensor that keeps
+// none (no pH or pNa image).
+uint32_t SensMem_StoreIsoPoint(uint32_t channel, float isoPoint);
+
 // ---- The ORP slope field (pH-family images) ---------------------------------------------------
 // The in-use set's slope field into the ORP offset, when it holds one.
 void SensMem_LoadSlope(uint32_t channel);

@@ -22,6 +22,7 @@ struct SettingsBeforeSave {
     int16_t measPolVoltage;
     float co2Salinity;
     float co2Bicarbonate;
+    float isoPoint;
 };
 static SettingsBeforeSave s_Before;
 static uint8_t s_Refused[2];
@@ -39,7 +40,8 @@ void Vdx_KeepSettingsBeforeSave() {
                                   d.actInterval,
                                   Settings_GetMeasPolVoltage(1),
                                   CalPh_GetCo2Salinity(1),
-                                  CalPh_GetCo2Bicarbonate(1)};
+                                  CalPh_GetCo2Bicarbonate(1),
+                                  CalPh_GetIsoPoint(1)};
 }
 
 void Vdx_ForgetSettingsBeforeSave() { s_Before.kept = 0; }
@@ -64,6 +66,7 @@ void Vdx_OnSensorRefusedWrite(uint32_t channel) {
     if (CalPh_GetCo2Bicarbonate(channel) != s_Before.co2Bicarbonate) {
         CalPh_SetCo2Bicarbonate(channel, s_Before.co2Bicarbonate, &status);
     }
+    if (CalPh_GetIsoPoint(channel) != s_Before.isoPoint) CalPh_SetIsoPoint(channel, s_Before.isoPoint, &status);
 }
 
 bool Vdx_TakeRefusal(uint32_t channel) {

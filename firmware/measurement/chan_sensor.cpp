@@ -191,6 +191,8 @@ void Chan_ApplySensorCalData() {
     switch (g_SensorMemLayout[1]) {
         case kLayoutPh:
             if (g_SensorKindActive[1] != kKindCo2) {
+                // An isothermal point saved into the sensor stays in use as it was typed.
+                if (SensMem_HoldsIsoPoint(1, CalPh_GetIsoPoint(1))) set.v0 = CalPh_GetIsoPoint(1);
                 SensMem_LoadSlope(1);
                 CalPh_ApplyDataSet(1, &set, &status);
                 CalPh_SetIsoPoint(1, set.v0, &status);

@@ -137,5 +137,8 @@ void Alarm_UpdateRelay() {
         return;
     }
     Relay_RemoveRequester(relay, kAlarmRelayRequester, 0);
+    // A cause that comes back waits the whole delay again, not the rest of the one that ran for
+    // the cause that went.
+    if (s_DelayStarted) Relay_CancelDelay(relay);
     s_DelayStarted = 0;
 }

@@ -24,6 +24,10 @@ CleanSettings g_CleanSettings = kFactorySettings;
 CleanSettings Clean_GetFactorySettings() { return kFactorySettings; }
 // The relay the cycle works on; a configured relay takes its place when the cycle stops.
 static uint8_t s_RelayInUse = kRelayNone;
+// The interval and cleaning time the running schedule was started with: a saved change of either
+// starts the schedule anew from the save, as a cleaning newly configured starts at once.
+static float s_IntervalInUse;
+static float s_TimeInUse;
 // The cleaning time runs (the relay is requested).
 static uint8_t s_Cleaning;
 // Cleaning or recovery: the outputs are held.
@@ -32,6 +36,8 @@ static uint8_t s_Active;
 void Clean_ResetState() {
     g_CleanSettings = kFactorySettings;
     s_RelayInUse = kRelayNone;
+    s_IntervalInUse = 0.0f;
+    s_TimeInUse = 0.0f;
     s_Cleaning = 0;
     s_Active = 0;
 }
@@ -67,6 +73,8 @@ void Clean_LoadSettings(uint32_t* status) {
     g_CleanSettings.relay = s == 0 && bytes[0] <= kRelayNone ? bytes[0] : kRelayNone;
     g_CleanSettings.option = s == 0 && bytes[1] <= 1 ? bytes[1] : 0;
     s_RelayInUse = g_CleanSettings.relay;
+    s_IntervalInUse = g_CleanSettings.interval;
+    s_TimeInUse = g_CleanSettings.time;
     s_Cleaning = 0;
     s_Active = 0;
 }
@@ -91,7 +99,16 @@ void Clean_Update() {
         // ends: it lets go now.
         if (wasCleaning) Relay_DriveFromRequesters(s_RelayInUse);
         s_RelayInUse = g_CleanSettings.relay;
+        s_IntervalInUse = g_CleanSettings.interval;
+        s_TimeInUse = g_CleanSettings.time;
         return;
+    }
+    if (g_CleanSettings.interval != s_IntervalInUse || g_CleanSettings.time != s_TimeInUse) {
+        // The schedule starts anew: a cleaning now (one under way runs the new time from now), the
+        // next one the new interval later.
+        s_IntervalInUse = g_CleanSettings.interval;
+        s_TimeInUse = g_CleanSettings.time;
+        Timer_Stop(kTimerCleanInterval);
     }
     if (!Timer_IsActive(kTimerCleanInterval)) {
         // Whole seconds: the interval counts from the start of one cleaning to the next.

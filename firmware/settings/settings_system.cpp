@@ -173,6 +173,7 @@ void Settings_LoadSystem(uint32_t* status) {
 
 void Settings_CopySystem() {
     g_SystemEdit = g_SystemSettings;
+    g_DateEdit.changed = 0;
     g_SystemEdit.language = g_Language;
     g_SystemEdit.holdOnChange = g_HoldOnChange;
     g_SystemEdit.displayFlag = g_DisplayFlag;
@@ -230,16 +231,39 @@ void Settings_CommitSystem(uint32_t* status) {
         CommitByte(e.digitalInputHold[i], &s.digitalInputHold[i], kStoreDigitalInputHold + i, status);
     }
     CommitByte(e.manualHold <= kManualHoldNo ? e.manualHold : kManualHoldNo, &s.manualHold, kStoreManualHold, status);
-    if (g_DateEdit.changed) {
+    ClockRecord date{};
+    if (Settings_TakeDateEdit(&date) && Rtc_SetTime(&date)) {
         // The clock was set by hand: a plausible year ends the request to set it.
-        if (g_DateEdit.date.year > 2017) {
+        if (date.year > 2017) {
             Vdx_ClearSetDateAlarm();
         } else {
             Vdx_RaiseSetDateAlarm();
         }
-        Rtc_SetTime(&g_DateEdit.date);
-        g_DateEdit.changed = 0;
     }
+}
+
+void Settings_EditDate(const ClockRecord* typed, const ClockRecord* shown) {
+    bool sameDate = typed->year == shown->year && typed->month == shown->month && typed->day == shown->day;
+    bool sameTime = typed->hour == shown->hour && typed->minute == shown->minute && typed->second == shown->second;
+    if (sameDate && sameTime) return;
+    ClockRecord now{};
+    uint32_t set = Rtc_GetTime(&now);
+    g_DateEdit.changed = 1;
+    g_DateEdit.asTyped = set ? 0 : 1;
+    g_DateEdit.date = *typed;
+    g_DateEdit.shift = Rtc_SecondsOf(typed) - Rtc_SecondsOf(sameTime ? shown : &now);
+}
+
+uint32_t Settings_TakeDateEdit(ClockRecord* record) {
+    if (!g_DateEdit.changed) return 0;
+    g_DateEdit.changed = 0;
+    ClockRecord now{};
+    if (!g_DateEdit.asTyped && Rtc_GetTime(&now)) {
+        Rtc_RecordOf(Rtc_SecondsOf(&now) + g_DateEdit.shift, record);
+    } else {
+        *record = g_DateEdit.date;
+    }
+    return 1;
 }
 
 // ---- Live values the rest of the firmware reads -----------------------------------------------

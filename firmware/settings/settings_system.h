@@ -53,13 +53,24 @@ extern SystemSettings g_SystemSettings;
 extern SystemSettings g_SystemEdit;
 extern const StoreMap g_SystemStoreMap;
 
-// The date page's edit: set with its date when the page changed it; the system commit then sets
-// the clock and judges the set-date alarm.
+// The date page's edit, kept until the save: the clock then moves by `shift` seconds from the time
+// it reads at the save, so that the minutes the page and the save question stood open are not
+// lost; a clock that was not set takes the date as typed. The system commit sets the clock and
+// judges the set-date alarm.
 struct DateEdit {
     uint8_t changed;
+    uint8_t asTyped;
     ClockRecord date;
+    int64_t shift;
 };
 extern DateEdit g_DateEdit;
+
+// The date page confirmed with the date and time typed over those it showed: what the user
+// changed becomes the edit. A changed time of day stands for the moment of this confirmation; a
+// changed date alone moves the clock by whole days. Nothing changed leaves the edit as it was.
+void Settings_EditDate(const ClockRecord* typed, const ClockRecord* shown);
+// The clock the edit asks for now, once (the edit is then done); 0 when there is none.
+uint32_t Settings_TakeDateEdit(ClockRecord* record);
 
 // Factory values into the live settings and the store (mode as above).
 void Settings_DefaultSystem(uint32_t mode, uint32_t* status);

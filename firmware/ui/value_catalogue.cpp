@@ -677,10 +677,7 @@ void ValuePage_Store(uint32_t screen, uint32_t page, const float* values) {
             break;
         case kValuePageClock: {
             ClockRecord date{};
-            if (ValuePage_ParseDateTime(&date)) {
-                g_DateEdit.changed = 1;
-                g_DateEdit.date = date;
-            }
+            if (ValuePage_ParseDateTime(&date)) Settings_EditDate(&date, ValuePage_ClockShown());
             break;
         }
         case kValuePageMaint:
@@ -931,6 +928,13 @@ int32_t ValuePage_CheckEntry(uint32_t page, int32_t r, float* values) {
 
 static int32_t Act(uint32_t id) { return static_cast<int32_t>(id); }
 
+// The clock was asked for at start-up: what the page changed is set at once, and home follows.
+static int32_t SetClockAsked() {
+    ClockRecord date{};
+    if (Settings_TakeDateEdit(&date)) Rtc_SetTime(&date);
+    return Act(kEventEscape);
+}
+
 // Back one screen, with the page the screen below redraws made current.
 static int32_t BackTo(uint32_t page) {
     ValuePage_MakeCurrent(page);
@@ -1040,8 +1044,9 @@ static int32_t ResultOfLeave(uint32_t page) {
         case kValuePageCo2:
             return Act(kActionCo2CompPage);
         case kValuePageClock:
-            g_DateEdit.changed = 0;
-            return g_EditFlags[0] ? Act(kEventEscape) : Act(kActionBackToFirst);
+            // ENTER on the leave mark confirms what was typed, as ENTER on the values does.
+            if (g_EditFlags[0]) return SetClockAsked();
+            return Act(kActionBackToFirst);
         case kValuePageOutputTest:
             NumEdit_SetOutputOverride(0);
             return Act(kActionBackToFirst);
@@ -1115,12 +1120,7 @@ static int32_t ResultOfValues(uint32_t page, const float* values) {
         case kValuePageSetPointOff:
             return Act(kActionSetPointRelayPage);
         case kValuePageClock:
-            if (g_EditFlags[0]) {
-                // The clock was asked for at start-up: it is set at once.
-                Rtc_SetTime(&g_DateEdit.date);
-                g_DateEdit.changed = 0;
-                return Act(kEventEscape);
-            }
+            if (g_EditFlags[0]) return SetClockAsked();
             return Act(kActionAskSave);
         case kValuePageToff:
             return Act(kActionLedControlPage);

@@ -429,15 +429,17 @@ void ValuePage_DrawLineValue(uint32_t line, float value) {
     DrawLineText(line);
 }
 
+// The clock as the date page showed it when it was drawn.
+static ClockRecord s_ClockShown;
+
 // The text lines of the clock, names and unit-name pages.
 static void DrawTextValues() {
     uint32_t page = Page();
     if (page == kValuePageClock) {
-        ClockRecord now{};
         // An unset clock reads as 2008-01-01 00:00:00.
-        Rtc_GetTime(&now);
-        ValuePage_FormatDate(&now, g_EditLines[0].text);
-        ValuePage_FormatTime(&now, g_EditLines[1].text);
+        Rtc_GetTime(&s_ClockShown);
+        ValuePage_FormatDate(&s_ClockShown, g_EditLines[0].text);
+        ValuePage_FormatTime(&s_ClockShown, g_EditLines[1].text);
     }
     for (uint32_t line = 0; line < 2; ++line) {
         g_EditLines[line].point = 255;
@@ -1102,6 +1104,8 @@ float ValuePage_ParseInUnit(float value, uint32_t prefix) {
     return prefix == kPrefixNone || prefix == kPrefixUnits ? value : Fmt_ConvertUnit(1, value, prefix);
 }
 
+const ClockRecord* ValuePage_ClockShown() { return &s_ClockShown; }
+
 uint32_t ValuePage_ParseDateTime(ClockRecord* record) {
     const char* d = g_EditLines[0].text;
     const char* t = g_EditLines[1].text;
@@ -1165,6 +1169,7 @@ void ValuePage_ResetState() {
     g_ValuePageSelector = 0;
     g_ValuePageReentry = 0;
     s_Values[0] = s_Values[1] = 0.0f;
+    s_ClockShown = ClockRecord{};
     s_DrawnPage = 255;
     ValuePage_ResetCatalogue();
 }

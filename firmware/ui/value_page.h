@@ -97,6 +97,8 @@ void ValuePage_StepAlnum(char* text, uint32_t index, int32_t step);
 void ValuePage_StepRange(char* text, uint32_t index, int32_t step);
 // The date and time lines as a clock record; 0 when they form no valid clock.
 uint32_t ValuePage_ParseDateTime(ClockRecord* record);
+// The clock as the date page showed it when it was last drawn.
+const ClockRecord* ValuePage_ClockShown();
 // A value in the unit a range page shows (the unit prefix of its line), and back.
 float ValuePage_ToChannelUnit(float value, uint32_t prefix);
 float ValuePage_ParseInUnit(float value, uint32_t prefix);

@@ -1,6 +1,6 @@
-// The cleaning timer in virtual time: the relay on for the cleaning time, the outputs held until
-// 20 s after it, the next cleaning an interval after the first (also for intervals beyond 65535 s),
-// a digital-input hold that keeps a cleaning from starting, a changed relay, and the store.
+// The cleaning timer in virtual time (the schedule itself is a property of its own): intervals
+// beyond 65535 s, a digital-input hold that keeps a cleaning from starting, a changed relay, and
+// the store.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -51,31 +51,6 @@ void BootWithDigitalInputHold() {
     g_DigitalInputs[0] = 1;
 }
 }  // namespace
-
-TEST(Cleaning, EveryHourAndAHalfThirtySecondsWithTwentySecondsOfRecovery) {
-    Boot(Rig_MakeTempFolder());
-    ASSERT_FALSE(Closed(0));
-    Configure(1.5f, 30.0f, 0);
-    EXPECT_LE(MsUntil(0, true, 5000), 1000u) << "a newly configured cleaning starts at once";
-    uint64_t first = Rig_NowMs();
-    EXPECT_EQ(g_OutputHold, 1u);
-    EXPECT_TRUE(Clean_IsActive());
-    uint64_t on = MsUntil(0, false, 60000);
-    EXPECT_GE(on, 29000u);
-    EXPECT_LE(on, 31000u);
-    EXPECT_EQ(g_OutputHold, 1u) << "recovery";
-    uint64_t start = Rig_NowMs();
-    while (g_OutputHold != 0 && Rig_NowMs() - start < 60000) Rig_AdvanceMs(100);
-    uint64_t recovery = Rig_NowMs() - start;
-    EXPECT_GE(recovery, 19000u);
-    EXPECT_LE(recovery, 21500u);
-    EXPECT_FALSE(Clean_IsActive());
-
-    MsUntil(0, true, 6000000);
-    uint64_t next = Rig_NowMs() - first;
-    EXPECT_GE(next, 5399000u);
-    EXPECT_LE(next, 5401000u) << "the next cleaning an interval after the first";
-}
 
 TEST(Cleaning, ADayLongIntervalCountsBeyond65535Seconds) {
     Boot(Rig_MakeTempFolder());

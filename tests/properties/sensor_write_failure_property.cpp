@@ -249,7 +249,8 @@ TEST(SensorWriteFailure, AOnePointCalibrationTheFileRefusesIsNotUsed) {
 TEST(SensorWriteFailure, AProgramClosedAsTheSaveBegan) { CheckCloseFinishesTheSave({0, {}, 0, {0, 1}, 1, 930}, 0); }
 
 // The same promise for the settings "Save Changes" writes into the sensor: its timers ("Sensor
-// Monitoring"), an oxygen sensor's polarization voltage, a CO2 sensor's salinity and bicarbonate.
+// Monitoring"), an oxygen sensor's polarization voltage, a CO2 sensor's salinity and bicarbonate,
+// a pH sensor's isothermal point.
 // Saved while the sensor's file takes no write, the failure shows until ENTER, the setting is
 // not in use (its page, the value in use and the store come back to what the sensor holds) and
 // the sensor, read again, is not taken anew over and over; after a re-plug and a restart the
@@ -257,7 +258,7 @@ TEST(SensorWriteFailure, AProgramClosedAsTheSaveBegan) { CheckCloseFinishesTheSa
 // kept, over a re-plug and a restart, and over a start whose sensor refuses the saved timers.
 namespace {
 
-enum class Setting : uint8_t { kTimers, kPolarization, kCo2 };
+enum class Setting : uint8_t { kTimers, kPolarization, kCo2, kIsoPoint };
 struct SettingModel {
     Setting setting;
     const char* file;
@@ -270,11 +271,14 @@ const SettingModel kSettingModels[] = {
     {Setting::kTimers, "CO2_SelvoC11_0.txt", 10},     {Setting::kPolarization, "DO_SelvoD11_0.txt", 5},
     {Setting::kPolarization, "DO_SelvoD12_0.txt", 6}, {Setting::kPolarization, "DO_SelvoD13_0.txt", 7},
     {Setting::kPolarization, "DO_SelvoD14_0.txt", 8}, {Setting::kCo2, "CO2_SelvoC11_0.txt", 10},
+    {Setting::kIsoPoint, "PH_SelvoP11_0.txt", 1},     {Setting::kIsoPoint, "pNa_SelvoN11_0.txt", 2},
 };
 
 // Channel B's store bytes of what the sensor is told: the time to maintenance, the adaptive
-// calibration timer, the measuring polarization voltage, the CO2 salinity and bicarbonate.
-const std::pair<uint32_t, uint32_t> kSensorSettingBytes[] = {{464, 4}, {472, 4}, {938, 2}, {507, 4}, {515, 4}};
+// calibration timer, the measuring polarization voltage, the CO2 salinity and bicarbonate, the
+// isothermal point.
+const std::pair<uint32_t, uint32_t> kSensorSettingBytes[] = {{464, 4}, {472, 4}, {938, 2},
+                                                             {507, 4}, {515, 4}, {780, 4}};
 
 // The two lines of a page as numbers in its own units (time to maintenance in tenths of a day on
 // a pH sensor, else days; adaptive calibration timer in days; the measuring and the calibration
@@ -292,7 +296,7 @@ struct SettingCase {
 
 void showValue(const SettingCase& c, std::ostream& os) {
     static const char* const kRefusals[] = {"full disk", "read-only file", "read-only folder"};
-    static const char* const kSettings[] = {"timers", "polarization", "CO2 values"};
+    static const char* const kSettings[] = {"timers", "polarization", "CO2 values", "isothermal point"};
     const SettingModel& m = kSettingModels[c.model];
     os << m.file << " " << kSettings[static_cast<int>(m.setting)] << ", " << kRefusals[static_cast<int>(c.refusal)];
     if (c.first) os << ", first saved " << c.first->line[0] << " / " << c.first->line[1];
@@ -310,8 +314,9 @@ void OpenSettingPage(const SettingModel& m) {
     std::vector<std::string> items = {"Configure", "VDX Setup", "Sensor Monitoring"};
     int enters = 3;
     if (m.setting != Setting::kTimers) {
-        items = {"Configure", "Measurement", m.setting == Setting::kCo2 ? "CO2" : "O2"};
-        enters = m.setting == Setting::kCo2 ? 1 : 4;
+        static const char* const kItems[] = {"", "O2", "CO2", "pH"};
+        items = {"Configure", "Measurement", kItems[static_cast<int>(m.setting)]};
+        enters = m.setting == Setting::kPolarization ? 4 : 1;
     }
     for (const std::string& item : items) ASSERT_TRUE(Choose(item)) << item;
     for (int i = 0; i < enters; ++i) Press(kKeyEnter);
@@ -326,6 +331,10 @@ std::string LineText(const SettingModel& m, uint32_t line, int32_t v) {
         std::snprintf(text, sizeof text, line == 0 ? "%04d" : "%03d", static_cast<int>(v));
     } else if (m.setting == Setting::kPolarization) {
         std::snprintf(text, sizeof text, "%c%04d", v < 0 ? '-' : ' ', static_cast<int>(v < 0 ? -v : v));
+    } else if (m.setting == Setting::kIsoPoint) {
+        if (line == 0)
+            std::snprintf(text, sizeof text, "%d.%03d", static_cast<int>(v / 1000), static_cast<int>(v % 1000));
+        if (line == 1) std::snprintf(text, sizeof text, "0.%04d", static_cast<int>(v));
     } else if (line == 0) {
         std::snprintf(text, sizeof text, "%02d.%02d", static_cast<int>(v / 100), static_cast<int>(v % 100));
     } else {
@@ -355,23 +364,26 @@ void TypeAndSave(const SettingModel& m, const Values& v, bool taken = false) {
 struct SettingSeen {
     std::string rows;
     Bytes store;
-    float live[5];
+    float live[6];
     int16_t calPolarization;
     Bytes file;
 };
 
 SettingSeen LookAt(const SettingModel& m) {
-    Rig_AdvanceMs(5000);
+    Rig_AdvanceMs(m.setting == Setting::kIsoPoint ? 30000 : 5000);
     SettingSeen s;
     OpenSettingPage(m);
-    s.rows = m.setting == Setting::kPolarization ? Row(11) : Row(11) + " | " + Row(12);
+    bool row11 = m.setting == Setting::kPolarization || m.setting == Setting::kIsoPoint;
+    s.rows = row11 ? Row(11) : Row(11) + " | " + Row(12);
     Post(kEventHome);
+    // The pH the isothermal point leaves in use.
+    if (m.setting == Setting::kIsoPoint) s.rows += " | " + Rig_BigLineText(0);
     Bytes store = Rig_StoreBytes();
     for (const auto& r : kSensorSettingBytes)
         s.store.insert(s.store.end(), &store.at(r.first), &store.at(r.first) + r.second);
     const SensDiagSettings& d = g_SensDiagSettings[1];
-    float live[5] = {float(d.ttmInterval), float(d.actInterval), float(Settings_GetMeasPolVoltage(1)),
-                     CalPh_GetCo2Salinity(1), CalPh_GetCo2Bicarbonate(1)};
+    float live[6] = {float(d.ttmInterval),    float(d.actInterval),       float(Settings_GetMeasPolVoltage(1)),
+                     CalPh_GetCo2Salinity(1), CalPh_GetCo2Bicarbonate(1), CalPh_GetIsoPoint(1)};
     std::memcpy(s.live, live, sizeof live);
     s.calPolarization = g_SensorSettings.calPolVoltage[1];
     s.file = FileBytes(FileOf(m));
@@ -382,7 +394,7 @@ void ExpectSeen(const SettingModel& m, const SettingSeen& was, const char* when,
     SettingSeen now = LookAt(m);
     EXPECT_EQ(now.rows, was.rows) << when;
     EXPECT_TRUE(now.store == was.store) << when << ": the store's bytes of the sensor's settings";
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(now.live[i], was.live[i]) << when << ": value in use " << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(now.live[i], was.live[i]) << when << ": value in use " << i;
     EXPECT_EQ(now.calPolarization, was.calPolarization) << when;
     if (file) {
         EXPECT_TRUE(now.file == was.file) << when << ": the sensor's file";
@@ -454,6 +466,9 @@ void CheckRefusedSettingIsNotUsed(const SettingCase& c) {
     TypeAndSave(m, c.refused, true);
     const SettingSeen saved = LookAt(m);
     EXPECT_NE(saved.rows, before.rows);
+    if (m.setting == Setting::kIsoPoint) {
+        EXPECT_EQ(saved.live[5], std::stof(LineText(m, 0, c.refused.line[0]))) << "the isothermal point typed";
+    }
     ReplugAndRestart(m, saved, "the save taken");
     if (m.setting == Setting::kTimers) CheckAStartKeepsTheSavedTimers(m, c.refusal, before, saved);
 }
@@ -480,6 +495,9 @@ rc::Gen<Values> ValuesGen(const SettingModel& m, bool first) {
                 v.line[0] = -400 - 10 * v.line[0];
                 return v;
             });
+        case Setting::kIsoPoint:
+            // Sensors come with pH 7.000.
+            return first ? pair(5000, 6900, 0, 99) : pair(7100, 9999, 0, 99);
         default:
             return first ? pair(0, 50, 0, 15) : pair(51, 6000, 16, 255);
     }
@@ -517,6 +535,10 @@ TEST(SensorWriteFailure, ARefusedTimerIsNotUsedNorPushedAgainAndAgain) {
 // A CO2 sensor's salinity saved as 0.51 g/L came back as the sensor's 0.50 once the sensor was
 // plugged again (a bicarbonate of 0.005 mol/L as another float).
 TEST(SensorWriteFailure, Co2ValuesSavedIntoTheSensorStayAsSaved) { CheckRefusedSettingIsNotUsed(Refused(11, 0, 5)); }
+// The isothermal point saved on channel B was 7.0 again after a restart or a re-plug.
+TEST(SensorWriteFailure, AnIsothermalPointSavedIntoTheSensorStays) {
+    CheckRefusedSettingIsNotUsed(Refused(12, 8000, 0));
+}
 
 // A sensor whose memory holds another time to maintenance than the transmitter keeps (as another
 // sensor of the model left it), its file read-only: pushed the transmitter's at its adoption, it

@@ -60,7 +60,7 @@ uint64_t VirtualNow() { return s_Now.load(std::memory_order_relaxed); }
 // One millisecond-granular step of 10 ms: the work due at the new instant.
 void Step10(bool withPass) {
     uint64_t now = s_Now.fetch_add(10, std::memory_order_relaxed) + 10;
-    bool tick = now % 20 == 0;
+    bool tick = now % kRigTickMs == 0;
     if (tick) Timer_Tick();
     for (int i = 0; i < s_PeriodicCount; ++i) {
         if (now % s_Periodic[i].period == 0) s_Periodic[i].fn();

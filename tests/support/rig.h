@@ -15,7 +15,11 @@ void Rig_Reset(const std::string& folder);
 // Binds the sensor board chosen below (the library's code unless a test chose otherwise), then
 // runs the firmware's start-up; its 14-second wait for the sensor board costs no real time.
 void Rig_Boot();
-// Advances virtual time: every 20 ms the firmware tick and a main-loop pass; every 100 ms the
+// The rig's clock is the firmware's own: one tick of the firmware's software timers, which they
+// count as 20 ms, every 20 ms of virtual time. (The panel's timer fires every 21 ms, so there every
+// duration the firmware times is 5 % longer on the computer's clock.)
+constexpr uint32_t kRigTickMs = 20;
+// Advances virtual time: every tick the firmware tick and a main-loop pass; every 100 ms the
 // link pump; every 50 ms one poll of the board's worker once the board was started.
 void Rig_AdvanceMs(uint32_t ms);
 // Advances virtual time with the ticks and periodic work only, no main-loop pass.

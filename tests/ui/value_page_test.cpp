@@ -624,6 +624,7 @@ TEST(ValuePage, PanelClockShowsTheClockTheDatePageSet) {
     BootHome();
     ClockRecord set{2033, 3, 9, 0, 8, 7, 6};
     g_DateEdit.changed = 1;
+    g_DateEdit.asTyped = 1;
     g_DateEdit.date = set;
     uint32_t status = 0;
     Settings_CommitSystem(&status);
