@@ -410,7 +410,7 @@ static uint32_t EditHolders(uint32_t relay) {
 static uint32_t KindResetHolders(uint32_t relay) {
     uint32_t held = relay == kResetAlarmRelay ? kHeldByAlarm : 0;
     if (relay == kResetCleaningRelay) held |= kHeldByCleaning;
-    return held | static_cast<uint32_t>(kResetSense[relay] != 0) << kHeldSenseShift;
+    return held | static_cast<uint32_t>(Relay_FactorySettings().sense[relay] != 0) << kHeldSenseShift;
 }
 
 static uint32_t Changes(uint32_t (*after)(uint32_t relay)) {
