@@ -584,6 +584,10 @@ struct SetupBuffer {
 };
 static SetupBuffer s_Setup;
 static uint8_t s_SetupPair;
+// Each line's resolution as loaded: one the prefix field's cycle does not reach (two decimals of a
+// conductivity in mS/cm) stands in the cycle in the place of the prefix it shows, so that stepping
+// round gives it back.
+static uint8_t s_LoadedResolution[2];
 
 static uint32_t SetupKind() { return Settings_GetEditKind(s_Setup.channel[0]); }
 
@@ -598,6 +602,11 @@ void Home_SetupLoadLine() {
         s_Setup.measurement[j] = static_cast<uint8_t>(Fmt_UnitIndexInList(UnitListOf(kind), lines->kind[slot]));
         s_Setup.prefix[j] = lines->prefix[slot];
         s_Setup.resolution[j] = lines->resolution[slot];
+        // Or as the line has it in use, while the set-up keeps its measurement.
+        uint8_t loaded = lines->resolution[slot];
+        bool inUse = g_MeasLines.kind[slot] == lines->kind[slot] && g_MeasLines.channel[slot] == channel;
+        if (inUse && g_MeasLines.resolution[slot] > loaded) loaded = g_MeasLines.resolution[slot];
+        s_LoadedResolution[j] = loaded;
     }
 }
 
@@ -666,6 +675,7 @@ static void StepMeasurement(uint32_t j, int32_t direction) {
     }
     s_Setup.measurement[j] = static_cast<uint8_t>(index);
     s_Setup.resolution[j] = 0;
+    s_LoadedResolution[j] = 0;
     s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(Fmt_UnitAt(list, static_cast<uint32_t>(index)), 0));
 }
 
@@ -673,11 +683,17 @@ static void StepResolution(uint32_t j, int32_t direction) {
     uint8_t code = UnitAt(SetupKind(), s_Setup.measurement[j]);
     uint32_t last = Fmt_DecimalsByUnit(code) - 1;
     uint32_t r = s_Setup.resolution[j];
+    uint32_t loaded = s_LoadedResolution[j];
+    if (r > last) {
+        uint32_t prefix = Fmt_ResolutionClass(code, r);
+        for (r = 0; r < last && Fmt_ResolutionClass(code, r) != prefix; ++r) {}
+    }
     if (direction > 0) {
         r = r >= last ? 0 : r + 1;
     } else {
-        r = r == 0 || r > last ? last : r - 1;
+        r = r == 0 ? last : r - 1;
     }
+    if (loaded > last && Fmt_ResolutionClass(code, loaded) == Fmt_ResolutionClass(code, r)) r = loaded;
     s_Setup.resolution[j] = static_cast<uint8_t>(r);
     s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(code, r));
 }
@@ -742,4 +758,5 @@ void Home_ResetState() {
     for (DrawnLine& drawn : s_Drawn) drawn.valid = false;
     s_Setup = SetupBuffer{};
     s_SetupPair = 0;
+    s_LoadedResolution[0] = s_LoadedResolution[1] = 0;
 }

@@ -722,7 +722,8 @@ int32_t ValuePage_BeginEdit(uint32_t kind, uint32_t index) {
 
 // ---- Keys -----------------------------------------------------------------------------------------------
 
-// Parses both lines into the pair; a line that holds no number keeps a 0.
+// Parses both lines into the pair; a line that holds no number keeps a 0, and fails the parse
+// unless it stands as drawn (a value its field cannot show, taken back as it was).
 static bool ParseLines(float* values) {
     bool ok = true;
     for (uint32_t line = 0; line < 2; ++line) {
@@ -732,7 +733,7 @@ static bool ParseLines(float* values) {
             values[line] = s_Values[line];
             continue;
         }
-        if (!Util_ParseDecimal(g_EditLines[line].text, &values[line])) ok = false;
+        if (!Util_ParseDecimal(g_EditLines[line].text, &values[line]) && !ValuePage_LineKept(line)) ok = false;
     }
     return ok;
 }

@@ -233,6 +233,16 @@ TEST(HomeScreen, LineSetupPages) {
     EXPECT_EQ(Row(11), "aA ----      (Milli )");
     Press(kKeyUp);
     EXPECT_EQ(Row(11), "aA ----      (      )");
+    // A conductivity's two decimals in mS/cm: UP on the prefix shows micro, UP again gives them back.
+    g_WorkSet.channel.kind[0] = 3;
+    g_WorkSet.channel.lines = Lines(1, 2, 3);
+    Post(4091);
+    Press(kKeyCal);
+    Press(kKeyUp);
+    EXPECT_EQ(Row(11), "aA S/cm      (Micro )");
+    Press(kKeyUp);
+    Press(kKeyEnter);
+    EXPECT_EQ(Settings_GetEditMeasLines()->resolution[0], 2);
 }
 
 TEST(HomeScreen, SensorTimerLine) {

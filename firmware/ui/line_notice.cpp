@@ -1,0 +1,67 @@
+// The notice before "Save Changes" of the set points, outputs and PID that a line's new measurement
+// switched off.
+#include "ui/line_notice.h"
+
+#include <cstring>
+
+#include "core/keypad.h"
+#include "core/lcd.h"
+#include "core/texts.h"
+#include "core/ui_ids.h"
+#include "settings/settings_work.h"
+#include "ui/menu.h"
+#include "ui/select_screen.h"
+
+static uint8_t s_Open;
+
+// "SP2 Aout1 PID": the set points and outputs by their numbers after one name, the PID by its own.
+static void FormatResets(uint32_t resets, char* text) {
+    static const struct {
+        const char* name;
+        uint32_t mask;
+    } kGroups[] = {{"SP", kLineResetSetPoints}, {"Aout", kLineResetOutputs}, {"PID", kLineResetPid}};
+    text[0] = '\0';
+    for (const auto& g : kGroups) {
+        if ((resets & g.mask) == 0) continue;
+        if (text[0] != '\0') std::strcat(text, " ");
+        std::strcat(text, g.name);
+        char number[2] = {'1', '\0'};
+        for (uint32_t bit = 1; bit != 0 && g.mask != kLineResetPid; bit <<= 1) {
+            if ((g.mask & bit) == 0) continue;
+            if (resets & bit) std::strcat(text, number);
+            ++number[0];
+        }
+    }
+}
+
+static void Draw() {
+    char list[32];
+    FormatResets(Settings_GetLineResets(), list);
+    g_DisplayMode = kKeyModeMenu;
+    Menu_BlinkOff();
+    Menu_ClearStatusRows();
+    Lcd_DrawTextRef(kRowStatus, 0, kTextLineResets);
+    Lcd_DrawText(kRowMessage, 0, list);
+    Lcd_DrawChannelMark(0, 1);
+}
+
+uint32_t Screen_LineNoticeShow() {
+    Settings_RefreshForLines();
+    s_Open = Settings_GetLineResets() != 0 ? 1 : 0;
+    if (s_Open) Draw();
+    return s_Open;
+}
+
+uint32_t Screen_LineNoticeOpen() { return s_Open; }
+
+int32_t Screen_LineNoticeKey(uint32_t event) {
+    if (event == kEventRedraw) {
+        Draw();
+    } else if (event == kEventEnter) {
+        s_Open = 0;
+        Screen_SelectShow(kSelectSaveChanges, 0);
+    }
+    return -1;
+}
+
+void Screen_ResetLineNotice() { s_Open = 0; }
