@@ -538,7 +538,7 @@ TEST(ValuePage, ChainsLeadFromPageToPage) {
     // The source "Ain" leads to the analog input's range instead; the unit choice steps.
     Right(6);
     Press(kKeyUp);
-    EXPECT_EQ(Row(11), "CalPres = 759.8 kPa") << "the value is entered in the unit chosen";
+    EXPECT_EQ(Row(11), "CalPres = 101.3 kPa") << "the same pressure in the unit chosen";
     Right();
     Press(kKeyUp);
     EXPECT_EQ(Row(12), "ProcPres=  Ain         $");
