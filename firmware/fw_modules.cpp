@@ -53,7 +53,6 @@
 #include "settings/settings_work.h"
 #include "ui/edit_pages.h"
 #include "ui/home.h"
-#include "ui/line_notice.h"
 #include "ui/menu.h"
 #include "ui/menu_tasks.h"
 #include "ui/menu_tree.h"
@@ -122,7 +121,6 @@ void Fw_ResetModules() {
     Screen_ResetEditPagesState();
     Screen_ResetPidState();
     Screen_ResetSelectState();
-    Screen_ResetLineNotice();
     NumEdit_ResetState();
     ValuePage_ResetState();
     ParamPage_ResetState();

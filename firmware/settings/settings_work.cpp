@@ -41,9 +41,10 @@ static constexpr LineQuantity kNotCopiedYet{kNotCopied, 0, 0, 0};
 static LineQuantity s_RangeSetFor[kAoutCount];
 static LineQuantity s_SetPointSetFor[kSetPointCount];
 static LineQuantity s_PidSetFor;
-// The values the present edit switched off or took back to defaults for a new measurement, and the
-// ranges it gave the outputs then.
+// The values the present edit switched off or took back to defaults for a new measurement, those of
+// them a page has named, and the ranges the outputs took then.
 static uint32_t s_LineResets;
+static uint32_t s_LineResetsNamed;
 static float s_ResetRange[kAoutCount][2];
 
 void Settings_ResetWorkState() {
@@ -55,6 +56,7 @@ void Settings_ResetWorkState() {
     for (LineQuantity& q : s_SetPointSetFor) q = kNotCopiedYet;
     s_PidSetFor = kNotCopiedYet;
     s_LineResets = 0;
+    s_LineResetsNamed = 0;
     std::memset(s_ResetRange, 0, sizeof s_ResetRange);
 }
 
@@ -160,6 +162,7 @@ void Settings_CopyOutputs() {
     Move(&g_WorkSet.outputs, g_AoutSettings);
     for (uint32_t output = 0; output < kAoutCount; ++output) s_RangeSetFor[output] = LiveQuantity(output);
     s_LineResets &= ~kLineResetOutputs;
+    s_LineResetsNamed &= ~kLineResetOutputs;
 }
 
 void Settings_CommitOutputs(uint32_t* status) {
@@ -203,6 +206,7 @@ void Settings_CopySetPoints() {
     Move(&g_WorkSet.setPoints, g_SetPointSettings);
     for (uint32_t i = 0; i < kSetPointCount; ++i) s_SetPointSetFor[i] = LiveQuantity(g_SetPointSettings.source[i]);
     s_LineResets &= ~kLineResetSetPoints;
+    s_LineResetsNamed &= ~kLineResetSetPoints;
 }
 
 void Settings_CommitSetPoints(uint32_t* status) {
@@ -304,6 +308,7 @@ void Settings_CopyPid() {
     Move(&g_WorkSet.pid, g_PidSettings);
     s_PidSetFor = LiveQuantity(g_PidSettings.source);
     s_LineResets &= ~kLineResetPid;
+    s_LineResetsNamed &= ~kLineResetPid;
     g_WorkSet.pidHold[0] = g_PidHoldBytes[0];
     g_WorkSet.pidHold[1] = g_PidHoldBytes[1];
 }
@@ -362,6 +367,13 @@ uint32_t Settings_GetLineResets() {
         }
     }
     return standing;
+}
+
+uint32_t Settings_NameLineResets() {
+    uint32_t standing = Settings_GetLineResets();
+    uint32_t unnamed = standing & ~s_LineResetsNamed;
+    s_LineResetsNamed |= standing;
+    return unnamed;
 }
 
 void Settings_NoteLinesReset() {

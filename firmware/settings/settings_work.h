@@ -127,6 +127,8 @@ constexpr uint32_t kLineResetOutput1 = 0x40;
 constexpr uint32_t kLineResetOutputs = 0xC0;
 constexpr uint32_t kLineResetPid = 0x100;
 uint32_t Settings_GetLineResets();
+// Those of them no page has named yet; they count as named from now on.
+uint32_t Settings_NameLineResets();
 // The set points' and the PID's edited values are the defaults of the lines as they stand (a
 // channel set up anew for its kind).
 void Settings_NoteLinesReset();

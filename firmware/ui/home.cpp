@@ -20,6 +20,7 @@
 #include "outputs/pid.h"
 #include "outputs/sensor_alarm.h"
 #include "ui/hold_view.h"
+#include "ui/line_notice.h"
 #include "ui/menu.h"
 
 // Above these magnitudes a line shows one decimal fewer (index 3 - decimals).
@@ -588,6 +589,8 @@ static uint8_t s_SetupPair;
 // conductivity in mS/cm) stands in the cycle in the place of the prefix it shows, so that stepping
 // round gives it back.
 static uint8_t s_LoadedResolution[2];
+// The action leaving the set-up waits for while the notice of what its lines switched off stands.
+static int32_t s_NoticeAction;
 
 static uint32_t SetupKind() { return Settings_GetEditKind(s_Setup.channel[0]); }
 
@@ -641,6 +644,7 @@ static void DrawSetupRows() {
 }
 
 void Home_SetupDraw(uint32_t pair, uint32_t mode) {
+    s_NoticeAction = 0;
     s_SetupPair = pair < 2 ? static_cast<uint8_t>(pair) : 0;
     Lcd_FillStatusRows(0);
     s_Setup.cursor = 1;
@@ -664,6 +668,7 @@ static void StoreSetupPair() {
 }
 
 static void StepMeasurement(uint32_t j, int32_t direction) {
+    s_LoadedResolution[j] = 0;
     uint32_t list = UnitListOf(SetupKind());
     int32_t length = static_cast<int32_t>(Fmt_UnitListLength(list));
     int32_t index = s_Setup.measurement[j];
@@ -675,7 +680,6 @@ static void StepMeasurement(uint32_t j, int32_t direction) {
     }
     s_Setup.measurement[j] = static_cast<uint8_t>(index);
     s_Setup.resolution[j] = 0;
-    s_LoadedResolution[j] = 0;
     s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(Fmt_UnitAt(list, static_cast<uint32_t>(index)), 0));
 }
 
@@ -698,8 +702,23 @@ static void StepResolution(uint32_t j, int32_t direction) {
     s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(code, r));
 }
 
+// Leaves the set-up by the action, first naming what the lines' new measurements switched off;
+// ENTER on the notice then leaves.
+static int32_t Leave(int32_t action) {
+    if (!Screen_LineNoticeShow()) return action;
+    s_NoticeAction = action;
+    return -1;
+}
+
 int32_t Home_SetupKey(uint32_t event) {
     uint8_t cursor = s_Setup.cursor;
+    if (s_NoticeAction != 0) {
+        if (event == kEventRedraw) Screen_LineNoticeRedraw();
+        if (event != kEventEnter) return -1;
+        int32_t action = s_NoticeAction;
+        s_NoticeAction = 0;
+        return action;
+    }
     switch (event) {
         case kEventLeft:
         case kEventRight: {
@@ -731,7 +750,7 @@ int32_t Home_SetupKey(uint32_t event) {
         }
         case kEventLineSetupAbEnter:
             StoreSetupPair();
-            if (cursor == kSetupLeave) return kActionBack;
+            if (cursor == kSetupLeave) return Leave(kActionBack);
             Home_SetupDraw(1, 0);
             return -1;
         case kEventLineSetupCdEnter:
@@ -740,13 +759,13 @@ int32_t Home_SetupKey(uint32_t event) {
                 Home_SetupDraw(0, 1);
                 return -1;
             }
-            return kActionAskSave;
+            return Leave(kActionAskSave);
         case kEventRedraw:
             Home_SetupDraw(s_SetupPair, 1);
             return -1;
         case kEventEscape:
             StoreSetupPair();
-            return kActionAskSave;
+            return Leave(kActionAskSave);
         default:
             return -1;
     }
@@ -759,4 +778,5 @@ void Home_ResetState() {
     s_Setup = SetupBuffer{};
     s_SetupPair = 0;
     s_LoadedResolution[0] = s_LoadedResolution[1] = 0;
+    s_NoticeAction = 0;
 }

@@ -1,5 +1,4 @@
-// The notice before "Save Changes" of the set points, outputs and PID that a line's new measurement
-// switched off.
+// The notice of the set points, outputs and PID that a line's new measurement switched off.
 #include "ui/line_notice.h"
 
 #include <cstring>
@@ -10,9 +9,6 @@
 #include "core/ui_ids.h"
 #include "settings/settings_work.h"
 #include "ui/menu.h"
-#include "ui/select_screen.h"
-
-static uint8_t s_Open;
 
 // "SP2 Aout1 PID": the set points and outputs by their numbers after one name, the PID by its own.
 static void FormatResets(uint32_t resets, char* text) {
@@ -34,7 +30,7 @@ static void FormatResets(uint32_t resets, char* text) {
     }
 }
 
-static void Draw() {
+void Screen_LineNoticeRedraw() {
     char list[32];
     FormatResets(Settings_GetLineResets(), list);
     g_DisplayMode = kKeyModeMenu;
@@ -47,21 +43,7 @@ static void Draw() {
 
 uint32_t Screen_LineNoticeShow() {
     Settings_RefreshForLines();
-    s_Open = Settings_GetLineResets() != 0 ? 1 : 0;
-    if (s_Open) Draw();
-    return s_Open;
+    if (Settings_NameLineResets() == 0) return 0;
+    Screen_LineNoticeRedraw();
+    return 1;
 }
-
-uint32_t Screen_LineNoticeOpen() { return s_Open; }
-
-int32_t Screen_LineNoticeKey(uint32_t event) {
-    if (event == kEventRedraw) {
-        Draw();
-    } else if (event == kEventEnter) {
-        s_Open = 0;
-        Screen_SelectShow(kSelectSaveChanges, 0);
-    }
-    return -1;
-}
-
-void Screen_ResetLineNotice() { s_Open = 0; }

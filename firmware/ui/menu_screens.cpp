@@ -24,7 +24,6 @@
 #include "ui/edit_pages.h"
 #include "ui/home.h"
 #include "ui/info_screens.h"
-#include "ui/line_notice.h"
 #include "ui/menu.h"
 #include "ui/menu_tasks.h"
 #include "ui/menu_tree.h"
@@ -239,16 +238,12 @@ static int32_t DrawSelectMode2() {
     return -1;
 }
 
-// "Save Changes" first names what a line's new measurement switched off.
 static int32_t DrawSelectMode3() {
-    if (!Screen_LineNoticeShow()) Screen_SelectShow(kSelectSaveChanges, 0);
+    Screen_SelectShow(3, 0);
     return -1;
 }
 
-static int32_t KeySelect(uint32_t event) {
-    if (Menu_TopScreen() == kScreenSelectMode3 && Screen_LineNoticeOpen()) return Screen_LineNoticeKey(event);
-    return Screen_SelectKey(event);
-}
+static int32_t KeySelect(uint32_t event) { return Screen_SelectKey(event); }
 
 static int32_t DrawLineSetup() {
     Home_SetupDraw(0, 0);

@@ -14,8 +14,8 @@
 #include "measurement/channel.h"
 #include "outputs/hold.h"
 #include "outputs/relays.h"
-#include "settings/settings_work.h"
 #include "property_support.h"
+#include "settings/settings_work.h"
 #include "ui/value_catalogue.h"
 
 using namespace ui_test;

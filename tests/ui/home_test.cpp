@@ -209,10 +209,13 @@ TEST(HomeScreen, LineSetupPages) {
     EXPECT_EQ(Row(11), "aA ----      (      )");
     Press(kKeyUp);
     Press(kKeyUp);
-    // ENTER in a field stores the pair and shows lines c and d; ENTER there asks to save.
+    // ENTER in a field stores the pair and shows lines c and d; ENTER there asks to save, after
+    // naming output 1, which volts give the range of volts.
     Press(kKeyEnter);
     EXPECT_EQ(g_DisplayMode, 3);
     EXPECT_EQ(Row(11), "cA ----      (      )");
+    Press(kKeyEnter);
+    EXPECT_EQ(Row(11) + "|" + Row(12), "Reset for the new unit:|Aout1                  $");
     Press(kKeyEnter);
     EXPECT_EQ(Menu_TopScreen(), 11);
     EXPECT_EQ(Settings_GetEditMeasLines()->kind[0], 14);
