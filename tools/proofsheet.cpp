@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kTexts = 730;
+constexpr int kTexts = 731;
 constexpr int kGroups = 91;
 constexpr int kCellColumns = 6;
 constexpr int kMaxCells = 24;

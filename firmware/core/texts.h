@@ -4,7 +4,7 @@
 #include <cstdint>
 
 constexpr uint32_t kTextGroups = 91;
-constexpr uint32_t kTextItems = 730;
+constexpr uint32_t kTextItems = 731;
 constexpr uint32_t kLanguages = 8;
 constexpr uint32_t kTextMaxChars = 24;
 

@@ -314,6 +314,7 @@ void Chan_ResetForSensorKind(uint32_t channel, uint32_t kind) {
     SlotSettings& slots = g_SlotEdit;
     for (SlotMonitor& m : slots.monitor) m.output = kRelayNone;
     for (SlotCycle& c : slots.cycle) c.output = kRelayNone;
+    Settings_NoteLinesReset();
 }
 
 // The relay bytes of channel B's sensor monitoring: the lifetime, maintenance and calibration

@@ -10,9 +10,6 @@
 #include "measurement/ph.h"
 #include "measurement/slots.h"
 
-// Unit prefix "ppb" of a display line.
-static constexpr uint8_t kPrefixPpb = 8;
-
 // In the display font: "@" is the degree sign and "^" the ohm sign.
 const char* const g_UnitTexts[kUnitCodes] = {
     "^-cm",  "S/cm",   " ",      "%HCl",   "%HNO3", "%NaCl", "%NaOH", "%H2SO4", "%H3PO4", "TDS",     // 0-9
@@ -80,6 +77,51 @@ uint32_t Unit_IsPressure(uint32_t unit) {
     return unit == kUnitPressureMbar || (unit >= kUnitPressureKpa && unit <= kUnitPressureMmHg) ? 1 : 0;
 }
 
+// The units that show one quantity, each as its value per unit of the quantity's first unit (and
+// an offset): a degree F is 1.8 degrees C from 32 F; g/L are mg/L / 1000; the gas in ppm is the
+// percent x 10000; mmHg are mbar x 0.75006168.
+struct QuantityUnit {
+    uint8_t code;
+    uint8_t quantity;
+    float scale;
+    float offset;
+};
+enum : uint8_t { kSameTemperature, kSameO2Concentration, kSameO2Gas, kSameCo2Pressure, kSamePressure };
+static const QuantityUnit kQuantityUnits[] = {
+    {11, kSameTemperature, 1.0f, 0.0f},
+    {12, kSameTemperature, 1.8f, 32.0f},
+    {24, kSameO2Concentration, 1.0f, 0.0f},
+    {23, kSameO2Concentration, 0.001f, 0.0f},
+    {22, kSameO2Gas, 1.0f, 0.0f},
+    {21, kSameO2Gas, 10000.0f, 0.0f},
+    {35, kSameCo2Pressure, 1.0f, 0.0f},
+    {34, kSameCo2Pressure, 1.0f, 0.0f},
+    {36, kSameCo2Pressure, 0.75006168f, 0.0f},
+    {kUnitPressureMbar, kSamePressure, 1.0f, 0.0f},
+    {kUnitPressureKpa, kSamePressure, 0.1f, 0.0f},
+    {kUnitPressureBar, kSamePressure, 0.001f, 0.0f},
+    {kUnitPressurePsi, kSamePressure, 0.014503774f, 0.0f},
+    {kUnitPressureMmHg, kSamePressure, 0.7500617f, 0.0f},
+};
+
+static const QuantityUnit* FindQuantityUnit(uint32_t code) {
+    for (const QuantityUnit& u : kQuantityUnits) {
+        if (u.code == code) return &u;
+    }
+    return nullptr;
+}
+
+uint32_t Unit_Conversion(uint32_t from, uint32_t to, uint32_t kind, UnitConversion* conversion) {
+    const QuantityUnit* a = FindQuantityUnit(from);
+    const QuantityUnit* b = FindQuantityUnit(to);
+    if (a == nullptr || b == nullptr || a->quantity != b->quantity) return 0;
+    // The optical sensor gives the oxygen in the gas as two values of its own.
+    if (a->quantity == kSameO2Gas && kind == kKindO2Optical) return 0;
+    conversion->scale = b->scale / a->scale;
+    conversion->offset = b->offset - a->offset * conversion->scale;
+    return 1;
+}
+
 float Unit_AutoPrefix(float value, uint8_t* prefix) {
     if (!(value >= 0.0f)) value = 0.0f;
     if (value + 0.5e-6f < 0.001f) {
@@ -123,17 +165,12 @@ float Unit_GetO2Value(uint32_t slot, uint32_t* status) {
     uint32_t channel = Meas_GetSlotChannel(slot);
     uint32_t unit = Meas_GetSlotUnit(slot);
     if (channel >= 2 || g_MeasuringKind[channel] != kKindO2Optical) return Meas_GetO2ByUnit(channel, unit, status);
-    // The optical sensor delivers its values per unit; the display line's prefix picks the scale.
+    // The optical sensor delivers its values per unit, its concentration in mg/L whatever the line's
+    // prefix shows it in: unit 23 is in g/L.
     *status = 0;
     if (unit < 19 || unit > 26) return 0.0f;
     float value = Meas_GetRecordValueNonNeg(channel, unit - 19);
-    // The slot's own line set-up, whichever display line shows it.
-    uint8_t prefix = slot < kSlotCount ? g_MeasLines.prefix[slot] : 0;
-    if (unit == 24 && prefix == kPrefixPpb) value *= 0.001f;
-    if (unit == 23) {
-        value *= 0.001f;
-        if (prefix == kPrefixMicro) value *= 0.001f;
-    }
+    if (unit == 23) value *= 0.001f;
     return value;
 }
 

@@ -35,6 +35,19 @@ const char* Unit_GetText(uint32_t unit);
 // 1 for the pressure units 48 and 50 to 53.
 uint32_t Unit_IsPressure(uint32_t unit);
 
+// How a value in one unit code is the same quantity in another: value in `to` = value in `from`
+// x scale + offset; a difference of two values (a hysteresis, a dead band) takes the scale alone.
+struct UnitConversion {
+    float scale;
+    float offset;
+};
+// 1 with the conversion when both codes show one quantity on a channel of that measuring kind:
+// the temperatures (C, F), an oxygen concentration (mg/L, g/L), the oxygen in the gas (%, ppm) of an
+// amperometric sensor, the CO2 partial pressure (hPa, mbar, mmHg) and the pressures (mbar, kPa,
+// bar, psi, mmHg); 0 for two quantities (a pH and a voltage, a conductivity and a resistivity or a
+// concentration, an air saturation and a concentration) and for none.
+uint32_t Unit_Conversion(uint32_t from, uint32_t to, uint32_t kind, UnitConversion* conversion);
+
 // The magnitude prefix a value is entered with: below 0.001 (after rounding at the sixth decimal)
 // the value x 1e6 with prefix 2 (micro), below 1 (after rounding at the third decimal) x 1000
 // with prefix 1 (milli), otherwise the value with prefix 0. A negative value counts as 0.

@@ -299,12 +299,6 @@ float Aout_GetDefaultRangeBound(uint32_t quantity, uint8_t prefix, uint32_t whic
     return end < lowest ? lowest : (end > highest ? highest : end);
 }
 
-uint32_t Aout_RangeFitsUnit(uint32_t quantity, uint8_t prefix, float low, float high) {
-    float lowest = 0.0f, highest = 0.0f;
-    UnitSpan(quantity, prefix, &lowest, &highest);
-    return low >= lowest && low <= highest && high >= lowest && high <= highest ? 1 : 0;
-}
-
 // ---- Calibration ------------------------------------------------------------------------------
 
 void Aout_DriveCount(uint32_t output, float count) {

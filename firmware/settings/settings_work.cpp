@@ -12,6 +12,7 @@
 #include "measurement/channel.h"
 #include "measurement/meas.h"
 #include "measurement/slots.h"
+#include "measurement/units.h"
 #include "outputs/hold.h"
 #include "outputs/messages.h"
 
@@ -27,27 +28,41 @@ static constexpr uint32_t kKindChangeHoldSeconds = 20;
 static constexpr uint8_t kRelayClashShown = 80;
 static constexpr uint8_t kCodeNone = kMeasNothingShown;
 
-// What the edit copies' values that depend on a line's quantity were last set for: each output's
-// range (the line's quantity, channel and unit prefix) and each set point's limits and hysteresis
-// (the quantity it watches). A new quantity brings its defaults once, when a page shows them or at
-// the commit, and what a page sets after that stays through the commit. Until the first copy they
-// follow the live set-up.
-struct RangeQuantity {
-    uint8_t code;
+// What the edit copies' values that depend on a measurement line were last set for: each output's
+// range (line a or b), each set point's limits and hysteresis and the PID's values (the line they
+// watch). A line moved, or a new channel or kind, brings the new measurement's defaults once, when a
+// page shows them or at the commit; a new unit of the same quantity converts them; a measurement
+// that is another quantity switches them off (an output, which has no off, takes the new
+// measurement's range) and the save question says so. What a page sets after that stays through
+// the commit. Until the first copy they follow the live set-up.
+struct LineQuantity {
+    uint8_t line;  // kSetPointSourceOff for none
     uint8_t channel;
-    uint8_t prefix;
+    uint8_t kind;
+    uint8_t code;
 };
 static constexpr uint8_t kNotCopied = 0xFE;
-static RangeQuantity s_RangeSetFor[kAoutCount];
-static uint8_t s_SetPointSetFor[kSetPointCount];
+static constexpr LineQuantity kNotCopiedYet{kNotCopied, 0, 0, 0};
+static LineQuantity s_RangeSetFor[kAoutCount];
+static LineQuantity s_SetPointSetFor[kSetPointCount];
+static LineQuantity s_PidSetFor;
+// The values the present edit switched off or took back to defaults for a new measurement, those of
+// them a page has named, and the ranges the outputs took then.
+static uint32_t s_LineResets;
+static uint32_t s_LineResetsNamed;
+static float s_ResetRange[kAoutCount][2];
 
 void Settings_ResetWorkState() {
     std::memset(&g_WorkSet, 0, sizeof g_WorkSet);
     std::memset(&g_ParamCopied, 0, sizeof g_ParamCopied);
     g_RelayClash = kRelayNone;
     g_RelayClashCounter = 0;
-    for (RangeQuantity& q : s_RangeSetFor) q = RangeQuantity{kNotCopied, 0, 0};
-    for (uint8_t& code : s_SetPointSetFor) code = kNotCopied;
+    for (LineQuantity& q : s_RangeSetFor) q = kNotCopiedYet;
+    for (LineQuantity& q : s_SetPointSetFor) q = kNotCopiedYet;
+    s_PidSetFor = kNotCopiedYet;
+    s_LineResets = 0;
+    s_LineResetsNamed = 0;
+    std::memset(s_ResetRange, 0, sizeof s_ResetRange);
 }
 
 // Edit copies are moved and compared byte for byte, padding included, so that an untouched copy
@@ -76,6 +91,33 @@ static uint8_t LineChannel(const MeasLineConfig& lines, uint32_t line) {
 
 uint8_t Settings_EditLineCode(uint32_t line) { return LineCode(g_WorkSet.channel.lines, line); }
 uint8_t Settings_LiveLineCode(uint32_t line) { return LineCode(g_MeasLines, line); }
+
+// The quantity of a line in the edited set-up, or in the live one; line 4 and above: none.
+static LineQuantity EditQuantity(uint32_t line) {
+    if (line >= kSlotCount) return LineQuantity{kSetPointSourceOff, 0, 0, kCodeNone};
+    uint8_t channel = LineChannel(g_WorkSet.channel.lines, line);
+    return LineQuantity{static_cast<uint8_t>(line), channel, g_WorkSet.channel.kind[channel],
+                        Settings_EditLineCode(line)};
+}
+static LineQuantity LiveQuantity(uint32_t line) {
+    if (line >= kSlotCount) return LineQuantity{kSetPointSourceOff, 0, 0, kCodeNone};
+    uint8_t channel = LineChannel(g_MeasLines, line);
+    return LineQuantity{static_cast<uint8_t>(line), channel, g_ChannelKind[channel], Settings_LiveLineCode(line)};
+}
+
+// What a line's change asks of the values set for it.
+enum LineChange : uint8_t { kLineSame, kLineConverted, kLineOff, kLineNew };
+static LineChange Classify(LineQuantity* setFor, const LineQuantity& now, UnitConversion* conversion) {
+    const LineQuantity was = *setFor;
+    *setFor = now;
+    if (was.line != now.line || was.channel != now.channel) return kLineNew;
+    if (was.code == now.code) return kLineSame;
+    // A channel set up for another kind announces its own changes.
+    if (was.kind != now.kind) return kLineNew;
+    return Unit_Conversion(was.code, now.code, now.kind, conversion) ? kLineConverted : kLineOff;
+}
+
+static float Convert(const UnitConversion& c, float value) { return value * c.scale + c.offset; }
 
 // ---- Channel set-up -------------------------------------------------------------------------------
 
@@ -128,11 +170,11 @@ void Settings_CommitRelays(uint32_t* status) {
     Relay_SaveSettings(status);
 }
 
-static RangeQuantity LiveRangeQuantity(uint32_t output);
-
 void Settings_CopyOutputs() {
     Move(&g_WorkSet.outputs, g_AoutSettings);
-    for (uint32_t output = 0; output < kAoutCount; ++output) s_RangeSetFor[output] = LiveRangeQuantity(output);
+    for (uint32_t output = 0; output < kAoutCount; ++output) s_RangeSetFor[output] = LiveQuantity(output);
+    s_LineResets &= ~kLineResetOutputs;
+    s_LineResetsNamed &= ~kLineResetOutputs;
 }
 
 void Settings_CommitOutputs(uint32_t* status) {
@@ -172,14 +214,11 @@ void Settings_CommitAlarm(uint32_t* status) {
 
 // ---- Set points -------------------------------------------------------------------------------------
 
-static uint8_t LiveSetPointCode(uint32_t i) {
-    uint8_t line = g_SetPointSettings.source[i];
-    return line < kSetPointSourceOff ? Settings_LiveLineCode(line) : kCodeNone;
-}
-
 void Settings_CopySetPoints() {
     Move(&g_WorkSet.setPoints, g_SetPointSettings);
-    for (uint32_t i = 0; i < kSetPointCount; ++i) s_SetPointSetFor[i] = LiveSetPointCode(i);
+    for (uint32_t i = 0; i < kSetPointCount; ++i) s_SetPointSetFor[i] = LiveQuantity(g_SetPointSettings.source[i]);
+    s_LineResets &= ~kLineResetSetPoints;
+    s_LineResetsNamed &= ~kLineResetSetPoints;
 }
 
 void Settings_CommitSetPoints(uint32_t* status) {
@@ -216,51 +255,59 @@ void Settings_KeepOneUserPerRelay() {
 void Settings_RefreshSetPointDefaults(uint32_t i) {
     if (i >= kSetPointCount) return;
     SetPointSettings& e = g_WorkSet.setPoints;
-    uint8_t edited = e.source[i] < kSetPointSourceOff ? Settings_EditLineCode(e.source[i]) : kCodeNone;
-    uint8_t setFor = s_SetPointSetFor[i] == kNotCopied ? LiveSetPointCode(i) : s_SetPointSetFor[i];
-    if (edited == setFor) return;
-    s_SetPointSetFor[i] = edited;
+    LineQuantity& setFor = s_SetPointSetFor[i];
+    if (setFor.line == kNotCopied) setFor = LiveQuantity(g_SetPointSettings.source[i]);
+    LineQuantity now = EditQuantity(e.source[i]);
+    UnitConversion c{1.0f, 0.0f};
+    LineChange change = Classify(&setFor, now, &c);
+    if (change == kLineSame) return;
+    if (change == kLineConverted) {
+        e.valueA[i] = Convert(c, e.valueA[i]);
+        e.valueB[i] = Convert(c, e.valueB[i]);
+        // A hysteresis in percent of the limit stays a percentage.
+        if (SetPoint_IsAbsoluteHysteresisCode(now.code)) e.hysteresis[i] *= c.scale;
+        return;
+    }
+    if (change == kLineOff && e.type[i] != kSetPointOff) {
+        e.type[i] = kSetPointOff;
+        s_LineResets |= 1u << i;
+    }
     float limit = 0.0f;
-    if (edited == 19 || edited == 24 || edited == 13 || edited == 39) {
-        uint8_t channel = LineChannel(g_WorkSet.channel.lines, e.source[i]);
-        limit = Chan_GetSetPointDefault(g_WorkSet.channel.kind[channel < 2 ? channel : 0]);
+    if (now.code == 19 || now.code == 24 || now.code == 13 || now.code == 39) {
+        limit = Chan_GetSetPointDefault(now.kind);
     }
     e.valueA[i] = limit;
     e.valueB[i] = 0.0f;
-    e.hysteresis[i] = SetPoint_IsAbsoluteHysteresisCode(edited) ? 0.0f : 5.0f;
+    e.hysteresis[i] = SetPoint_IsAbsoluteHysteresisCode(now.code) ? 0.0f : 5.0f;
 }
 
 void Settings_RefreshAllSetPoints() {
     for (uint32_t i = 0; i < kSetPointCount; ++i) Settings_RefreshSetPointDefaults(i);
 }
 
-static uint8_t LinePrefix(const MeasLineConfig& lines, uint32_t line) {
-    return line < kSlotCount ? lines.prefix[line] : kPrefixNone;
-}
-
-static RangeQuantity LiveRangeQuantity(uint32_t output) {
-    return RangeQuantity{LineCode(g_MeasLines, output), LineChannel(g_MeasLines, output),
-                         LinePrefix(g_MeasLines, output)};
-}
-
-// Output i follows measurement line i: a new measurement there brings that measurement's range; a new
-// unit prefix keeps the range while the line's unit can show it.
+// Output i follows measurement line i: a new unit of its quantity converts the range, a new prefix
+// or resolution keeps it; another measurement brings that measurement's range.
 void Settings_RefreshOutputRange(uint32_t output) {
     if (output >= kAoutCount) return;
-    const MeasLineConfig& edited = g_WorkSet.channel.lines;
-    RangeQuantity now{LineCode(edited, output), LineChannel(edited, output), LinePrefix(edited, output)};
-    RangeQuantity& setFor = s_RangeSetFor[output];
-    if (setFor.code == kNotCopied) setFor = LiveRangeQuantity(output);
+    LineQuantity& setFor = s_RangeSetFor[output];
+    if (setFor.line == kNotCopied) setFor = LiveQuantity(output);
+    UnitConversion c{1.0f, 0.0f};
+    LineChange change = Classify(&setFor, EditQuantity(output), &c);
     float& low = g_WorkSet.outputs.valueAt4mA[output];
     float& high = g_WorkSet.outputs.valueAt20mA[output];
-    bool same = now.code == setFor.code && now.channel == setFor.channel;
-    if (same && (now.prefix == setFor.prefix || Aout_RangeFitsUnit(now.code, now.prefix, low, high))) {
-        setFor = now;
+    if (change == kLineSame) return;
+    if (change == kLineConverted) {
+        low = Convert(c, low);
+        high = Convert(c, high);
         return;
     }
-    setFor = now;
-    high = Aout_GetDefaultRangeBound(now.code, now.prefix, 0);
-    low = Aout_GetDefaultRangeBound(now.code, now.prefix, 1);
+    const MeasLineConfig& lines = g_WorkSet.channel.lines;
+    uint8_t code = LineCode(lines, output);
+    float newHigh = Aout_GetDefaultRangeBound(code, lines.prefix[output], 0);
+    float newLow = Aout_GetDefaultRangeBound(code, lines.prefix[output], 1);
+    if (change == kLineOff && (newLow != low || newHigh != high)) s_LineResets |= kLineResetOutput1 << output;
+    high = s_ResetRange[output][1] = newHigh;
+    low = s_ResetRange[output][0] = newLow;
 }
 
 void Settings_RefreshOutputRanges() {
@@ -271,21 +318,37 @@ void Settings_RefreshOutputRanges() {
 
 void Settings_CopyPid() {
     Move(&g_WorkSet.pid, g_PidSettings);
-    uint8_t source = g_PidSettings.source;
-    g_WorkSet.pidCode = source < kPidSourceOff ? Settings_LiveLineCode(source) : kCodeNone;
+    s_PidSetFor = LiveQuantity(g_PidSettings.source);
+    s_LineResets &= ~kLineResetPid;
+    s_LineResetsNamed &= ~kLineResetPid;
     g_WorkSet.pidHold[0] = g_PidHoldBytes[0];
     g_WorkSet.pidHold[1] = g_PidHoldBytes[1];
 }
 
 void Settings_RefreshPidForKind() {
     PidSettings& e = g_WorkSet.pid;
-    uint8_t edited = e.source < kPidSourceOff ? Settings_EditLineCode(e.source) : kCodeNone;
-    if (edited == g_WorkSet.pidCode) return;
-    g_WorkSet.pidCode = edited;
+    if (s_PidSetFor.line == kNotCopied) s_PidSetFor = LiveQuantity(g_PidSettings.source);
+    LineQuantity now = EditQuantity(e.source);
+    UnitConversion c{1.0f, 0.0f};
+    LineChange change = Classify(&s_PidSetFor, now, &c);
+    if (change == kLineSame) return;
+    if (change == kLineConverted) {
+        for (float* x : {&e.setPoint, &e.lowerLimit, &e.upperLimit, &e.lowerCornerX, &e.upperCornerX}) {
+            *x = Convert(c, *x);
+        }
+        e.deadBand *= c.scale;
+        return;
+    }
+    if (change == kLineOff) {
+        e.source = kPidSourceOff;
+        s_PidSetFor = EditQuantity(kPidSourceOff);
+        s_LineResets |= kLineResetPid;
+        return;
+    }
     // Set point, dead band, lower and upper limit, and the two corners of the error curve.
     static const float kPh[8] = {7.0f, 0.0f, 0.0f, 14.0f, 0.0f, 1.0f, 14.0f, -1.0f};
     static const float kOther[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f};
-    const float* v = edited == 13 || edited == 39 ? kPh : kOther;
+    const float* v = now.code == 13 || now.code == 39 ? kPh : kOther;
     e.setPoint = v[0];
     e.deadBand = v[1];
     e.lowerLimit = v[2];
@@ -294,6 +357,40 @@ void Settings_RefreshPidForKind() {
     e.lowerCornerY = v[5];
     e.upperCornerX = v[6];
     e.upperCornerY = v[7];
+}
+
+void Settings_RefreshForLines() {
+    Settings_RefreshOutputRanges();
+    Settings_RefreshAllSetPoints();
+    Settings_RefreshPidForKind();
+}
+
+uint32_t Settings_GetLineResets() {
+    uint32_t standing = s_LineResets;
+    // What a page set again after the switch-off is no longer off.
+    for (uint32_t i = 0; i < kSetPointCount; ++i) {
+        if (g_WorkSet.setPoints.type[i] != kSetPointOff) standing &= ~(1u << i);
+    }
+    if (g_WorkSet.pid.source < kPidSourceOff) standing &= ~kLineResetPid;
+    for (uint32_t o = 0; o < kAoutCount; ++o) {
+        const AoutSettings& e = g_WorkSet.outputs;
+        if (e.valueAt4mA[o] != s_ResetRange[o][0] || e.valueAt20mA[o] != s_ResetRange[o][1]) {
+            standing &= ~(kLineResetOutput1 << o);
+        }
+    }
+    return standing;
+}
+
+uint32_t Settings_NameLineResets() {
+    uint32_t standing = Settings_GetLineResets();
+    uint32_t unnamed = standing & ~s_LineResetsNamed;
+    s_LineResetsNamed |= standing;
+    return unnamed;
+}
+
+void Settings_NoteLinesReset() {
+    for (uint32_t i = 0; i < kSetPointCount; ++i) s_SetPointSetFor[i] = EditQuantity(g_WorkSet.setPoints.source[i]);
+    s_PidSetFor = EditQuantity(g_WorkSet.pid.source);
 }
 
 void Settings_CommitPid(uint32_t* status) {

@@ -74,9 +74,6 @@ struct SettingsWorkingSet {
     uint8_t pageFlags[5];
     uint8_t cycleAlarmBits;  // bits 1, 2, 4: CIP, SIP, autoclave alarms offered (limit not 0)
     uint8_t sensorOptionB;
-    // The measurement the PID's values were set for: a new measurement brings its defaults once,
-    // and values entered for it afterwards stay.
-    uint8_t pidCode;
 };
 extern SettingsWorkingSet g_WorkSet;
 // The parameter edit values as they were copied: a commit writes back only those changed since.
@@ -116,13 +113,29 @@ extern uint8_t g_RelayClashCounter;
 // (30 for none).
 uint8_t Settings_EditLineCode(uint32_t line);
 uint8_t Settings_LiveLineCode(uint32_t line);
-// Defaults of a set point, an output's range and the PID for a measurement other than the one
-// their edited values were set for.
+// A set point's values, an output's range and the PID's values for a line whose measurement changed
+// since they were set: converted into a new unit of the same quantity; for another quantity a set
+// point and the PID are switched off and an output takes the measurement's range; for a line
+// moved, or a new channel or kind, the defaults of the measurement.
 void Settings_RefreshSetPointDefaults(uint32_t i);
 void Settings_RefreshAllSetPoints();
 void Settings_RefreshOutputRange(uint32_t output);
 void Settings_RefreshOutputRanges();
 void Settings_RefreshPidForKind();
+// All three, as the commit will find them.
+void Settings_RefreshForLines();
+// What the edit switched off for another quantity on its line and a page has not set again: bit i
+// set point i, then the two outputs' ranges and the PID.
+constexpr uint32_t kLineResetSetPoints = 0x3F;
+constexpr uint32_t kLineResetOutput1 = 0x40;
+constexpr uint32_t kLineResetOutputs = 0xC0;
+constexpr uint32_t kLineResetPid = 0x100;
+uint32_t Settings_GetLineResets();
+// Those of them no page has named yet; they count as named from now on.
+uint32_t Settings_NameLineResets();
+// The set points' and the PID's edited values are the defaults of the lines as they stand (a
+// channel set up anew for its kind).
+void Settings_NoteLinesReset();
 
 // Working-set accessors of the pages.
 uint8_t Settings_GetEditParam28(uint32_t channel);

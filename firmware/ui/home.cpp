@@ -20,6 +20,7 @@
 #include "outputs/pid.h"
 #include "outputs/sensor_alarm.h"
 #include "ui/hold_view.h"
+#include "ui/line_notice.h"
 #include "ui/menu.h"
 
 // Above these magnitudes a line shows one decimal fewer (index 3 - decimals).
@@ -584,6 +585,12 @@ struct SetupBuffer {
 };
 static SetupBuffer s_Setup;
 static uint8_t s_SetupPair;
+// Each line's resolution as loaded: one the prefix field's cycle does not reach (two decimals of a
+// conductivity in mS/cm) stands in the cycle in the place of the prefix it shows, so that stepping
+// round gives it back.
+static uint8_t s_LoadedResolution[2];
+// The action leaving the set-up waits for while the notice of what its lines switched off stands.
+static int32_t s_NoticeAction;
 
 static uint32_t SetupKind() { return Settings_GetEditKind(s_Setup.channel[0]); }
 
@@ -598,6 +605,11 @@ void Home_SetupLoadLine() {
         s_Setup.measurement[j] = static_cast<uint8_t>(Fmt_UnitIndexInList(UnitListOf(kind), lines->kind[slot]));
         s_Setup.prefix[j] = lines->prefix[slot];
         s_Setup.resolution[j] = lines->resolution[slot];
+        // Or as the line has it in use, while the set-up keeps its measurement.
+        uint8_t loaded = lines->resolution[slot];
+        bool inUse = g_MeasLines.kind[slot] == lines->kind[slot] && g_MeasLines.channel[slot] == channel;
+        if (inUse && g_MeasLines.resolution[slot] > loaded) loaded = g_MeasLines.resolution[slot];
+        s_LoadedResolution[j] = loaded;
     }
 }
 
@@ -632,6 +644,7 @@ static void DrawSetupRows() {
 }
 
 void Home_SetupDraw(uint32_t pair, uint32_t mode) {
+    s_NoticeAction = 0;
     s_SetupPair = pair < 2 ? static_cast<uint8_t>(pair) : 0;
     Lcd_FillStatusRows(0);
     s_Setup.cursor = 1;
@@ -655,6 +668,7 @@ static void StoreSetupPair() {
 }
 
 static void StepMeasurement(uint32_t j, int32_t direction) {
+    s_LoadedResolution[j] = 0;
     uint32_t list = UnitListOf(SetupKind());
     int32_t length = static_cast<int32_t>(Fmt_UnitListLength(list));
     int32_t index = s_Setup.measurement[j];
@@ -678,17 +692,38 @@ static void StepResolution(uint32_t j, int32_t direction) {
     uint8_t code = UnitAt(SetupKind(), s_Setup.measurement[j]);
     uint32_t last = Fmt_DecimalsByUnit(code) - 1;
     uint32_t r = s_Setup.resolution[j];
+    uint32_t loaded = s_LoadedResolution[j];
+    if (r > last) {
+        uint32_t prefix = Fmt_ResolutionClass(code, r);
+        for (r = 0; r < last && Fmt_ResolutionClass(code, r) != prefix; ++r) {}
+    }
     if (direction > 0) {
         r = r >= last ? 0 : r + 1;
     } else {
-        r = r == 0 || r > last ? last : r - 1;
+        r = r == 0 ? last : r - 1;
     }
+    if (loaded > last && Fmt_ResolutionClass(code, loaded) == Fmt_ResolutionClass(code, r)) r = loaded;
     s_Setup.resolution[j] = static_cast<uint8_t>(r);
     s_Setup.prefix[j] = static_cast<uint8_t>(Fmt_ResolutionClass(code, r));
 }
 
+// Leaves the set-up by the action, first naming what the lines' new measurements switched off;
+// ENTER on the notice then leaves.
+static int32_t Leave(int32_t action) {
+    if (!Screen_LineNoticeShow()) return action;
+    s_NoticeAction = action;
+    return -1;
+}
+
 int32_t Home_SetupKey(uint32_t event) {
     uint8_t cursor = s_Setup.cursor;
+    if (s_NoticeAction != 0) {
+        if (event == kEventRedraw) Screen_LineNoticeRedraw();
+        if (event != kEventEnter) return -1;
+        int32_t action = s_NoticeAction;
+        s_NoticeAction = 0;
+        return action;
+    }
     switch (event) {
         case kEventLeft:
         case kEventRight: {
@@ -720,7 +755,7 @@ int32_t Home_SetupKey(uint32_t event) {
         }
         case kEventLineSetupAbEnter:
             StoreSetupPair();
-            if (cursor == kSetupLeave) return kActionBack;
+            if (cursor == kSetupLeave) return Leave(kActionBack);
             Home_SetupDraw(1, 0);
             return -1;
         case kEventLineSetupCdEnter:
@@ -729,13 +764,13 @@ int32_t Home_SetupKey(uint32_t event) {
                 Home_SetupDraw(0, 1);
                 return -1;
             }
-            return kActionAskSave;
+            return Leave(kActionAskSave);
         case kEventRedraw:
             Home_SetupDraw(s_SetupPair, 1);
             return -1;
         case kEventEscape:
             StoreSetupPair();
-            return kActionAskSave;
+            return Leave(kActionAskSave);
         default:
             return -1;
     }
@@ -747,4 +782,6 @@ void Home_ResetState() {
     for (DrawnLine& drawn : s_Drawn) drawn.valid = false;
     s_Setup = SetupBuffer{};
     s_SetupPair = 0;
+    s_LoadedResolution[0] = s_LoadedResolution[1] = 0;
+    s_NoticeAction = 0;
 }

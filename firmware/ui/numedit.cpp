@@ -161,6 +161,12 @@ static uint8_t s_OutputOverride;
 static uint8_t s_Type;
 // The value's text can be edited (pH-type fields whose value is recognised cannot).
 static uint8_t s_Editable;
+// A value shown in a unit prefix the user stepped to: the quantity it was, and its text as drawn.
+// Left so, ENTER takes the quantity unrounded, also where the field could show it only rounded or
+// as a fill.
+static uint8_t s_Kept;
+static float s_KeptValue;
+static char s_KeptText[kNumEditTextMax + 1];
 
 void NumEdit_ResetState() {
     g_NumEditField = &g_NumFieldTable[0];
@@ -173,6 +179,7 @@ void NumEdit_ResetState() {
     s_OutputOverride = 0;
     s_Type = 0;
     s_Editable = 1;
+    s_Kept = 0;
 }
 
 uint32_t NumEdit_GetItemChoice() { return s_ItemChoice; }
@@ -387,6 +394,7 @@ void NumEdit_Open(uint32_t type, float value, uint32_t mode) {
     if (CaptureMode()) Screen_EndTimedHold();
     g_NumEditBuffer.cursor = 0;
     g_NumEditBuffer.prefix = kPrefixNone;
+    s_Kept = 0;
     Menu_ClearStatusRows();
     if (mode == 0 && !(CaptureMode() && Held())) {
         s_ItemChoice = 0;
@@ -662,18 +670,34 @@ static void StepItem(int32_t step) {
     s_CalItem = CalItemOfChoice(type, choice);
 }
 
-// The unit prefix of the auto-range fields: ohms and ohm-cm cycle units, kilo, mega;
-// conductivity micro and milli.
+static bool ShownAsKept() { return s_Kept && std::strcmp(g_NumEditBuffer.text, s_KeptText) == 0; }
+
+// The unit prefix of the auto-range fields: ohms and ohm-cm cycle units, kilo, mega; conductivity
+// micro and milli. The value follows, the same quantity in the prefix now chosen.
 static void StepUnitPrefix(int32_t step) {
+    static const uint8_t kOhms[3] = {kPrefixUnits, kPrefixKilo, kPrefixMega};
+    static const uint8_t kSiemens[2] = {kPrefixMicro, kPrefixMilli};
+    bool ohms = s_Type <= kTypeTemperatureInput || s_Type == kTypeResistivity;
+    if (!ohms && s_Type != kTypeConductivity) return;
+    const uint8_t* cycle = ohms ? kOhms : kSiemens;
+    uint32_t count = ohms ? 3 : 2;
     uint8_t& prefix = g_NumEditBuffer.prefix;
-    if (s_Type <= kTypeTemperatureInput || s_Type == kTypeResistivity) {
-        static const uint8_t kCycle[3] = {kPrefixUnits, kPrefixKilo, kPrefixMega};
-        uint32_t at = prefix == kPrefixKilo ? 1 : (prefix == kPrefixMega ? 2 : 0);
-        at = step > 0 ? (at + 1) % 3 : (at + 2) % 3;
-        prefix = kCycle[at];
-    } else if (s_Type == kTypeConductivity) {
-        prefix = prefix == kPrefixMicro ? kPrefixMilli : kPrefixMicro;
+    uint32_t at = 0;
+    while (at + 1 < count && cycle[at] != prefix) ++at;
+    float value = s_KeptValue;
+    bool number = ShownAsKept();
+    if (!number && Util_ParseDecimal(g_NumEditBuffer.text, &value)) {
+        number = true;
+        value = Fmt_ConvertUnit(1, value, prefix);
     }
+    prefix = cycle[step > 0 ? (at + 1) % count : (at + count - 1) % count];
+    if (!number) return;
+    float shown = Fmt_ConvertUnit(0, value, prefix);
+    FormatValue(shown, Util_DecimalsForDigits(shown, Digits() - 2u));
+    DrawText();
+    s_Kept = 1;
+    s_KeptValue = value;
+    std::memcpy(s_KeptText, g_NumEditBuffer.text, sizeof s_KeptText);
 }
 
 static void StepAtCursor(int32_t step) {
@@ -718,6 +742,10 @@ static int32_t TakeValue(float* value) {
         return -1;
     }
     if (KeepOnePoint()) ShowCursor();
+    if (ShownAsKept()) {
+        *value = s_KeptValue;
+        return -1;
+    }
     if (!Util_ParseDecimal(g_NumEditBuffer.text, value)) {
         // A fill or a lone sign is no number.
         if (g_NumEditBuffer.cursor == kNumEditLeave) {

@@ -195,6 +195,17 @@ uint32_t ValuePage_ChoiceCount(uint8_t kind) {
     }
 }
 
+// Decade factors of a conductivity entry: S/cm, mS/cm, microS/cm.
+static const float kDecadeFactors[3] = {1.0f, 0.001f, 0.000001f};
+
+float ValuePage_ChoiceScale(uint8_t kind, int32_t choice) {
+    uint32_t count = ValuePage_ChoiceCount(kind);
+    uint32_t index = choice >= 0 && static_cast<uint32_t>(choice) < count ? static_cast<uint32_t>(choice) : 0;
+    if (kind == kChoicePressureUnit) return Settings_PressureFactor(index);
+    if (kind == kChoiceDecade) return 1.0f / kDecadeFactors[index];
+    return 0.0f;
+}
+
 // ---- Pages, selectors and the settings they reach ----------------------------------------------------
 
 // The service technician's code.
@@ -209,8 +220,6 @@ static constexpr float kMilli = 1000.0f;
 static bool IsVoltageCode(uint32_t code) { return code == 14 || code == 15 || code == 38 || code == 40; }
 // PID quantities whose limits are drawn on the first form of the limits page.
 static bool IsPidFirstFormCode(uint32_t code) { return code == 9 || code == 10 || code == 24; }
-// Decade factors of a conductivity entry: S/cm, mS/cm, microS/cm.
-static const float kDecadeFactors[3] = {1.0f, 0.001f, 0.000001f};
 
 // The new access code between its entry (page 9) and its confirmation (page 10).
 static uint32_t s_NewCode;

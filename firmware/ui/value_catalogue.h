@@ -89,6 +89,9 @@ constexpr uint8_t kChoicePassword = 4;      // group 61, the password page's cho
 uint8_t ValuePage_ChoiceKind(uint32_t page, uint32_t line);
 // The number of options of a choice kind.
 uint32_t ValuePage_ChoiceCount(uint8_t kind);
+// A line's number per unit of what its page keeps, by the option chosen: the pressure units' factors
+// to mbar, the decades' to S/cm; 0 for a choice that is no unit.
+float ValuePage_ChoiceScale(uint8_t kind, int32_t choice);
 
 // Reads the page's setting (its edit copy where the module keeps one) into the value pair and the
 // choice bytes.

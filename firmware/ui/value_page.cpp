@@ -621,11 +621,13 @@ static bool StartsOnLine1(uint32_t page) {
     }
 }
 
+static void NoteDrawnLine(uint32_t line) {
+    std::memcpy(s_DrawnText[line], g_EditLines[line].text, sizeof s_DrawnText[line]);
+    s_DrawnChoice[line] = g_ValuePageChoice[line];
+}
+
 static void NoteDrawnLines(uint32_t page) {
-    for (uint32_t line = 0; line < 2; ++line) {
-        std::memcpy(s_DrawnText[line], g_EditLines[line].text, sizeof s_DrawnText[line]);
-        s_DrawnChoice[line] = g_ValuePageChoice[line];
-    }
+    for (uint32_t line = 0; line < 2; ++line) NoteDrawnLine(line);
     s_DrawnPage = static_cast<uint8_t>(page);
 }
 
@@ -724,7 +726,8 @@ int32_t ValuePage_BeginEdit(uint32_t kind, uint32_t index) {
 
 // ---- Keys -----------------------------------------------------------------------------------------------
 
-// Parses both lines into the pair; a line that holds no number keeps a 0.
+// Parses both lines into the pair; a line that holds no number keeps a 0, and fails the parse
+// unless it stands as drawn (a value its field cannot show, taken back as it was).
 static bool ParseLines(float* values) {
     bool ok = true;
     for (uint32_t line = 0; line < 2; ++line) {
@@ -734,19 +737,30 @@ static bool ParseLines(float* values) {
             values[line] = s_Values[line];
             continue;
         }
-        if (!Util_ParseDecimal(g_EditLines[line].text, &values[line])) ok = false;
+        if (!Util_ParseDecimal(g_EditLines[line].text, &values[line]) && !ValuePage_LineKept(line)) ok = false;
     }
     return ok;
 }
 
 static void StepChoice(uint32_t line, int32_t step) {
-    uint32_t count = ValuePage_ChoiceCount(ChoiceKind(line));
+    uint8_t kind = ChoiceKind(line);
+    uint32_t count = ValuePage_ChoiceCount(kind);
     if (count == 0) return;
-    int32_t choice = g_ValuePageChoice[line];
-    if (choice < 0 || static_cast<uint32_t>(choice) >= count) choice = 0;
-    choice = step > 0 ? (choice + 1) % static_cast<int32_t>(count)
-                      : (choice + static_cast<int32_t>(count) - 1) % static_cast<int32_t>(count);
+    int32_t was = g_ValuePageChoice[line];
+    if (was < 0 || static_cast<uint32_t>(was) >= count) was = 0;
+    int32_t choice = step > 0 ? (was + 1) % static_cast<int32_t>(count)
+                              : (was + static_cast<int32_t>(count) - 1) % static_cast<int32_t>(count);
+    // A unit or decade stepped shows the line's value in it, the same quantity: left so, the line
+    // is taken unrounded as it was drawn from.
+    float value = s_Values[line];
+    bool number = ValuePage_LineKept(line) || Util_ParseDecimal(g_EditLines[line].text, &value) != 0;
     g_ValuePageChoice[line] = static_cast<int8_t>(choice);
+    float from = ValuePage_ChoiceScale(kind, was);
+    if (number && from != 0.0f && HasValue(line)) {
+        s_Values[line] = value / from * ValuePage_ChoiceScale(kind, choice);
+        ValuePage_DrawLineValue(line, s_Values[line]);
+        NoteDrawnLine(line);
+    }
     DrawChoice(line, 1);
 }
 

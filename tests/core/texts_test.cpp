@@ -27,7 +27,7 @@ TEST(Texts, GroupsAndItemNumbers) {
     EXPECT_EQ(Text_GroupFirstItem(3, 0), 3u);
     EXPECT_EQ(Text_GroupFirstItem(0, 1), 4u);
     EXPECT_EQ(Text_GroupFirstItem(0, 2), 6u);
-    EXPECT_EQ(Text_GroupFirstItem(25, 90), 729u);
+    EXPECT_EQ(Text_GroupFirstItem(25, 90), 730u);
     // English at the group boundaries.
     EXPECT_EQ(Copy(0, 0, 0), "Sensor");
     EXPECT_EQ(Copy(0, 3, 0), "Unlock");

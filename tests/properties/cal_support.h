@@ -47,16 +47,16 @@ inline void OpenCalibration(const std::string& channel, const std::string& name)
 // The number at the start of a text ("7.00  pH ..." reads 7.0); false when there is none.
 inline bool LeadingNumber(const std::string& text, float* value) { return std::sscanf(text.c_str(), "%f", value) == 1; }
 
-// The numeric editor: the value typed from its first place, then the unit prefix stepped on the
-// place after the field until it is the one wanted (kPrefixNone: the field has none to choose).
+// The numeric editor: the unit prefix stepped on the place after the field until it is the one
+// wanted (kPrefixNone: the field has none to choose), then the value typed from its first place.
 inline void TypeValue(const std::string& text, uint8_t prefix) {
-    NumEditType(text.c_str());
-    if (prefix == kPrefixNone) return;
+    if (prefix == kPrefixNone) return NumEditType(text.c_str());
     const uint8_t choice = static_cast<uint8_t>(g_NumEditField->digits + 1);
     for (int i = 0; i < 12 && g_NumEditBuffer.cursor != choice; ++i) Press(kKeyCal);
     ASSERT_EQ(g_NumEditBuffer.cursor, choice) << "no unit to choose after " << Row(11);
     ASSERT_TRUE(StepUntil([&] { return g_NumEditBuffer.prefix == prefix; }, 4))
         << "the unit offers no prefix " << int(prefix) << ": " << Row(11);
+    NumEditType(text.c_str());
 }
 
 // Advances a second at a time while the screen is on top, at most limit seconds.

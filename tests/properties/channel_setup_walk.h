@@ -44,6 +44,27 @@ constexpr Model kModels[] = {
 };
 constexpr size_t kModelCount = sizeof kModels / sizeof kModels[0];
 
+// The units of one quantity {code, quantity, scale, offset}, a value in its first unit x scale +
+// offset: C, F; oxygen mg/L, g/L; oxygen in the gas %, ppm (amperometric); CO2 mbar, hPa, mmHg;
+// pressure mbar, kPa, bar, psi, mmHg. A value of `from` as `to` on a channel of that kind, or false.
+// clang-format off
+constexpr float kSameQuantities[][4] = {
+    {11, 0, 1, 0}, {12, 0, 1.8f, 32}, {24, 1, 1, 0}, {23, 1, 0.001f, 0}, {22, 2, 1, 0}, {21, 2, 1e4f, 0},
+    {35, 3, 1, 0}, {34, 3, 1, 0}, {36, 3, 0.75006168f, 0}, {48, 4, 1, 0}, {50, 4, 0.1f, 0}, {51, 4, 0.001f, 0},
+    {52, 4, 0.014503774f, 0}, {53, 4, 0.7500617f, 0}};
+// clang-format on
+inline bool SameQuantityIn(uint8_t from, uint8_t to, uint8_t kind, float* x) {
+    const float *a = nullptr, *b = nullptr;
+    for (const auto& q : kSameQuantities) {
+        if (q[0] == from) a = q;
+        if (q[0] == to) b = q;
+    }
+    if (from == to) return true;
+    if (a == nullptr || b == nullptr || a[1] != b[1] || (a[1] == 2 && kind == 9)) return false;
+    *x = (*x - a[3]) / a[2] * b[2] + b[3];
+    return true;
+}
+
 // A fresh start with channel A shown (no sensor on channel B).
 inline void BootOnA() {
     Rig_Reset(Rig_MakeTempFolder());

@@ -5,6 +5,8 @@
 // range, before and after a restart: 4 to 20 mA inside it, 3.8 or 20.5 mA only past its ends or for
 // an unusable reading, 3.6 or 22 mA only for an alarm the output is set to show, or for a board
 // that fails after a restart (silent, or not answering channel A's measurement) as long as it fails.
+// Lines stepped again read the same quantity by its unit's rule, the range converted, and no
+// current moves.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,6 +39,7 @@ struct OutputCase {
     uint8_t celsius;   // the process temperature
     // The board at the restart: 0 answers, 1 never does, 2 answers all but channel A's measurement.
     uint8_t board = 0;
+    uint8_t later[2] = {0, 0}, laterResolution[2] = {0, 0};  // the lines stepped again, at that value
 };
 
 void showValue(const OutputCase& c, std::ostream& os) {
@@ -49,7 +52,8 @@ void showValue(const OutputCase& c, std::ostream& os) {
        << (c.quick ? ", Quick Setup typing " + std::to_string(c.typed[0]) + "/" + std::to_string(c.typed[1]) + " %"
                    : "")
        << (c.cause ? ", an alarm cause" : "") << ", input " << int(c.input) << " %, " << int(c.celsius) << " C, board "
-       << int(c.board) << "}";
+       << int(c.board) << ", then " << int(c.later[0]) << int(c.later[1]) << int(c.laterResolution[0])
+       << int(c.laterResolution[1]) << "}";
 }
 
 // The range an output takes when its line gets a new quantity, in the line's base unit: a few
@@ -69,9 +73,6 @@ Range UnitSpan(uint8_t code, uint8_t prefix) {
         span.at20mA = std::fmin(span.at20mA, g_UnitLimitTable[row].upper / factor);
     }
     return span;
-}
-bool Fits(const Range& r, const Range& span) {
-    return r.at4mA >= span.at4mA && r.at4mA <= span.at20mA && r.at20mA >= span.at4mA && r.at20mA <= span.at20mA;
 }
 Range DefaultRange(uint8_t code, uint8_t prefix) {
     static const struct {
@@ -162,10 +163,11 @@ void SetAlarmAndReadRange(uint32_t output, uint8_t alarm, std::string* rows) {
 }
 
 // What the outputs' ranges should be: each save that gives an output's line another quantity
-// (or channel) brings that quantity's default range in the line's unit; otherwise the range stays.
+// (or channel, or kind) brings that quantity's default range in the line's unit; a unit of the same
+// quantity converts it; otherwise the range stays.
 struct Expected {
     uint8_t code[kAoutCount];
-    uint8_t prefix[kAoutCount];
+    uint8_t kind[kAoutCount];
     uint8_t channel[kAoutCount];
     Range range[kAoutCount];
 };
@@ -173,25 +175,24 @@ Expected Now() {
     Expected e{};
     for (uint32_t i = 0; i < kAoutCount; ++i) {
         e.code[i] = g_MeasLines.kind[i];
-        e.prefix[i] = g_MeasLines.prefix[i];
         e.channel[i] = g_MeasLines.channel[i];
+        e.kind[i] = g_ChannelKind[e.channel[i]];
         e.range[i] = {g_AoutSettings.valueAt4mA[i], g_AoutSettings.valueAt20mA[i]};
     }
     return e;
 }
-// A new unit prefix alone keeps a range its unit can show.
 void Saved(Expected* e) {
     for (uint32_t i = 0; i < kAoutCount; ++i) {
-        uint8_t code = g_MeasLines.kind[i], prefix = g_MeasLines.prefix[i];
-        bool fits = Fits(e->range[i], UnitSpan(code, prefix));
-        if (code == e->code[i] && g_MeasLines.channel[i] == e->channel[i] && (prefix == e->prefix[i] || fits)) {
-            e->prefix[i] = prefix;
-            continue;
+        uint8_t code = g_MeasLines.kind[i], channel = g_MeasLines.channel[i], kind = g_ChannelKind[channel];
+        Range& r = e->range[i];
+        bool same = channel == e->channel[i] && (code == e->code[i] || kind == e->kind[i]);
+        if (!same || !walk::SameQuantityIn(e->code[i], code, kind, &r.at4mA) ||
+            !walk::SameQuantityIn(e->code[i], code, kind, &r.at20mA)) {
+            r = DefaultRange(code, g_MeasLines.prefix[i]);
         }
         e->code[i] = code;
-        e->prefix[i] = prefix;
-        e->channel[i] = g_MeasLines.channel[i];
-        e->range[i] = DefaultRange(code, prefix);
+        e->kind[i] = kind;
+        e->channel[i] = channel;
     }
 }
 
@@ -228,11 +229,13 @@ void CheckCurrents(const OutputCase& c, const std::string (&rows)[2][2], const E
         uint8_t prefix = g_MeasLines.prefix[output];
         float factor = prefix == kPrefixNone || prefix == kPrefixUnits ? 1.0f : Fmt_PrefixFactor(prefix);
         const Range& range = expected.range[output];
-        float low = 0, high = 0, lowDigit = 0, highDigit = 0;
-        ASSERT_TRUE(ShownNumber(rows[output][0], &low, &lowDigit));
-        ASSERT_TRUE(ShownNumber(rows[output][1], &high, &highDigit));
-        EXPECT_NEAR(low, range.at4mA * factor, lowDigit / 2 + std::fabs(low) * 1e-5f) << "the line's own range";
-        EXPECT_NEAR(high, range.at20mA * factor, highDigit / 2 + std::fabs(high) * 1e-5f) << "the line's own range";
+        for (int end = 0; end < 2; ++end) {
+            float shown = 0, digit = 0, want = (end == 0 ? range.at4mA : range.at20mA) * factor;
+            bool fill = !ShownNumber(rows[output][end], &shown, &digit);
+            EXPECT_TRUE(fill ? want >= 99999.5f || want <= -9999.5f
+                             : std::fabs(shown - want) <= digit / 2 + std::fabs(shown) * 1e-5f)
+                << "the line's own range (or a fill for more than five characters): " << want;
+        }
 
         uint32_t status = 0;
         float x = Meas_GetSlotValue(output, &status) * factor;
@@ -249,10 +252,10 @@ void CheckCurrents(const OutputCase& c, const std::string (&rows)[2][2], const E
         } else if (status != 0) {
             EXPECT_FLOAT_EQ(mA, 20.5f);
         } else {
-            // By the range as shown: the shown ends are the stored ones after ENTER on the page.
-            float want = (x - low) / (high - low) * 16.0f + 4.0f;
+            // By the range the saves left, in the reading's unit.
+            float want = (x / factor - range.at4mA) / (range.at20mA - range.at4mA) * 16.0f + 4.0f;
             want = want < 3.8f ? 3.8f : (want > 20.5f ? 20.5f : want);
-            if (!(std::fabs(high - low) / factor >= 1e-10f)) want = 20.5f;  // no span
+            if (!(std::fabs(range.at20mA - range.at4mA) >= 1e-10f)) want = 20.5f;  // no span
             EXPECT_NEAR(mA, want, 0.002f);
             if (x >= range.at4mA * factor && x <= range.at20mA * factor) {
                 EXPECT_GE(mA, 3.999f) << "a reading within the quantity's range";
@@ -347,6 +350,27 @@ void CheckOutputs(const OutputCase& c) {
         SetAlarmAndReadRange(output, c.alarm[output], rows[output]);
     }
     CheckCurrents(c, rows, expected);
+    if (c.later[0] + c.later[1] + c.laterResolution[0] + c.laterResolution[1] > 0 && g_OutputHold == 0) {
+        // Stepped again at the same value (an optical sensor that holds the outputs keeps them held):
+        // a reading of the same quantity is the one before by its unit's rule, its current stays.
+        Expected was = expected;
+        float x[2], mA[2] = {Aout_GetShownCurrent(0), Aout_GetShownCurrent(1)};
+        uint32_t status[2], now = 0;
+        for (uint32_t o = 0; o < 2; ++o) x[o] = Meas_GetSlotValue(o, &status[o]);
+        walk::OpenLineSetup();
+        walk::StepLinesAndSave(c.later, c.laterResolution);
+        Saved(&expected);
+        for (uint32_t o = 0; o < 2; ++o) SetAlarmAndReadRange(o, 0, rows[o]);  // the alarms left as set
+        CheckCurrents(c, rows, expected);
+        for (uint32_t o = 0; o < 2; ++o) {
+            float y = Meas_GetSlotValue(o, &now);
+            if (status[o] == 0 && now == 0 && g_MeasLines.channel[o] == was.channel[o] &&
+                walk::SameQuantityIn(was.code[o], g_MeasLines.kind[o], was.kind[o], &x[o])) {
+                EXPECT_NEAR(y, x[o], std::fabs(x[o]) * 1e-4f + 1e-6f) << "output " << o + 1 << "'s reading";
+                EXPECT_NEAR(Aout_GetShownCurrent(o), mA[o], 0.01f) << "output " << o + 1 << "'s current";
+            }
+        }
+    }
     if (!c.restart) return;
     // Channel B's measurement does not ask channel A's.
     if (c.board == 1 || (c.board == 2 && c.channel == 0)) return CheckFailedBoard(c);
@@ -371,6 +395,8 @@ rc::Gen<OutputCase> GenOutputCase() {
             c.unitSteps[line] = *walk::AnyOf<uint8_t>(0, 18);
             c.resolutionSteps[line] = *walk::AnyOf<uint8_t>(0, 4);
             c.alarm[line] = *walk::AnyOf<uint8_t>(0, 3);
+            c.later[line] = *walk::AnyOf<uint8_t>(0, 18);
+            c.laterResolution[line] = *walk::AnyOf<uint8_t>(0, 4);
         }
         for (uint8_t& shift : c.shown) shift = *walk::AnyOf<uint8_t>(0, 4);
         c.restart = *rc::gen::arbitrary<bool>();
@@ -445,4 +471,8 @@ TEST(OutputsProperty, ChannelAUnanswered) { CheckOutputs({0, 0, {}, {}, {}, {}, 
 // Line a given resistivity on "Quick Setup" kept the millisiemens of S/cm: 99.999..99.999 Ω·cm.
 TEST(OutputsProperty, MeasurementChosenOnQuickSetup) {
     CheckOutputs({0, 2, {1, 0}, {0, 0}, {0, 0}, {}, false, true, {0, 0}, false, 0, 0});
+}
+// The optical sensor's g/L line read the same value as 85 ug/L and, a prefix step on, as 85 mg/L.
+TEST(OutputsProperty, OpticalConcentrationPrefixStepped) {
+    CheckOutputs({1, 7, {2, 0}, {0, 0}, {0, 0}, {}, false, false, {0, 0}, false, 30, 25, 0, {0, 0}, {1, 0}});
 }

@@ -3,7 +3,8 @@
 // or Low set point whose limit and hysteresis are typed on its pages switches its relay past the
 // limit and releases it only past the limit less (High) or plus (Low) the hysteresis, taken in
 // the unit its page shows: the value's own for a temperature, a pH or a voltage, a percentage of
-// the limit for every other value.
+// the limit for every other value. The line's unit stepped on the way converts them and switches no
+// relay, or, for another quantity, switches the set point off and says so before "Save Changes".
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,6 +15,7 @@
 #include "outputs/hold.h"
 #include "outputs/relays.h"
 #include "property_support.h"
+#include "settings/settings_work.h"
 #include "ui/value_catalogue.h"
 
 using namespace ui_test;
@@ -43,6 +45,7 @@ struct SetPointCase {
     std::vector<uint8_t> inputs;  // where the swept input stands at each probe, 0 to 100
     uint8_t limitAt;              // the limit lies between the readings of these probes and the next
     uint8_t releaseAt;            // the release lies between these probes and the next
+    uint8_t unitSteps = 0;        // line a's measurement stepped on at the top of the walk
 };
 
 void showValue(const SetPointCase& c, std::ostream& os) {
@@ -51,7 +54,8 @@ void showValue(const SetPointCase& c, std::ostream& os) {
        << ", unit " << int(q.code) << (c.second ? ", set point 2 from line b" : "") << (c.low ? ", Low" : ", High")
        << ", inputs";
     for (uint8_t input : c.inputs) os << " " << int(input);
-    os << ", limit after reading " << int(c.limitAt) << ", release after reading " << int(c.releaseAt) << "}";
+    os << ", limit after reading " << int(c.limitAt) << ", release after reading " << int(c.releaseAt)
+       << ", line a stepped " << int(c.unitSteps) << "}";
 }
 
 // The swept input at a point of its span, for the quantity of the line.
@@ -144,6 +148,10 @@ std::string SetUp(const SetPointCase& c, const std::string& limit, float hystere
     std::string row = Row(12);
     *hysteresis = std::stof(h);
     if (percent) *hysteresis = std::fabs(limitValue * *hysteresis) / 100.0f;
+    // The PID on line a too, its set point at the limit.
+    g_WorkSet.pid.source = 0;
+    Settings_RefreshPidForKind();
+    g_WorkSet.pid.setPoint = limitValue / Fmt_PrefixFactor(g_MeasLines.prefix[0]);
     EnterAndSave();
     return row;
 }
@@ -210,11 +218,40 @@ void CheckSetPoint(const SetPointCase& c) {
     bool bandSeen = false;
     float release = c.low ? limit + hysteresis : limit - hysteresis;
     float margin = 1e-4f * (std::fabs(limit) + std::fabs(hysteresis)) + 1e-6f;
-    for (uint8_t input : walkOrder) {
+    bool off = false;
+    for (size_t at = 0; at < walkOrder.size(); ++at) {
+        uint8_t input = walkOrder[at];
+        if (c.unitSteps != 0 && at == order.size()) {
+            // At the top, the same reading: limit and release by the new unit's rule, or the set point
+            // off and named before "Save Changes".
+            float was = Fmt_PrefixFactor(g_MeasLines.prefix[0]), ends[2] = {limit / was, release / was};
+            uint8_t from = g_MeasLines.kind[0];
+            walk::OpenLineSetup();
+            Step(c.unitSteps);
+            Press(kKeyEnter);
+            Press(kKeyEnter);
+            std::string rows = Row(11) + "|" + Row(12);
+            EnterAndSave();
+            for (float& end : ends)
+                off = off || !walk::SameQuantityIn(from, g_MeasLines.kind[0], g_ChannelKind[q.channel], &end);
+            limit = ends[0] * Fmt_PrefixFactor(g_MeasLines.prefix[0]);
+            release = ends[1] * Fmt_PrefixFactor(g_MeasLines.prefix[0]);
+            margin = 1e-4f * (std::fabs(limit) + std::fabs(limit - release)) + 1e-6f;
+            EXPECT_EQ(g_PidSettings.source, off ? kPidSourceOff : 0);
+            EXPECT_TRUE(off || std::fabs(g_PidSettings.setPoint - ends[0]) <= std::fabs(ends[0]) * 1e-4f + 1e-6f);
+            std::string want =
+                off ? std::string("Reset for the new unit:|SP") + (c.second ? "2" : "1") : "Save Changes";
+            EXPECT_EQ(rows.substr(0, want.size()), want);
+            RC_TAG(off ? "switched off" : "converted");
+        }
         uint32_t status = 0;
         float x = Probe(q, input, &status);
         bool closed = (g_RelayBits.load() & 2) != 0;
         bool active = closed != (g_RelaySettings.sense[1] != 0);
+        if (off) {
+            EXPECT_FALSE(active) << "a set point switched off, reading " << x;
+            continue;
+        }
         bool past = c.low ? x < limit - margin : x > limit + margin;
         bool released = c.low ? x >= release + margin : x <= release - margin;
         bool near = std::fabs(x - limit) <= margin || std::fabs(x - release) <= margin;
@@ -245,6 +282,7 @@ RC_GTEST_PROP(SetPointProperty, SwitchesPastTheLimitAndReleasesPastTheHysteresis
         c.inputs = *rc::gen::container<std::vector<uint8_t>>(5, walk::AnyOf<uint8_t>(0, 101));
         c.limitAt = *walk::AnyOf<uint8_t>(0, 4);
         c.releaseAt = *walk::AnyOf<uint8_t>(0, 4);
+        c.unitSteps = *walk::AnyOf<uint8_t>(0, 4);
         return c;
     });
     CheckSetPoint(c);
@@ -264,3 +302,5 @@ TEST(SetPointProperty, Co2ElectrodeLine) { CheckSetPoint({13, false, false, {0, 
 // A limit typed after the set point was moved to another line on the same page went back to the
 // new line's default at "Save Changes".
 TEST(SetPointProperty, LimitTypedAfterMovingTheSetPoint) { CheckSetPoint({0, false, true, {0, 0, 1, 0, 0}, 0, 0}); }
+// Set point 2 on a line stepped from C to F went to 0 F, no hysteresis, and switched at the same value.
+TEST(SetPointProperty, CelsiusToFahrenheit) { CheckSetPoint({2, false, true, {20, 25, 30, 35, 40}, 1, 1, 1}); }

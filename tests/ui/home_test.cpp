@@ -209,10 +209,13 @@ TEST(HomeScreen, LineSetupPages) {
     EXPECT_EQ(Row(11), "aA ----      (      )");
     Press(kKeyUp);
     Press(kKeyUp);
-    // ENTER in a field stores the pair and shows lines c and d; ENTER there asks to save.
+    // ENTER in a field stores the pair and shows lines c and d; ENTER there asks to save, after
+    // naming output 1, which volts give the range of volts.
     Press(kKeyEnter);
     EXPECT_EQ(g_DisplayMode, 3);
     EXPECT_EQ(Row(11), "cA ----      (      )");
+    Press(kKeyEnter);
+    EXPECT_EQ(Row(11) + "|" + Row(12), "Reset for the new unit:|Aout1                  $");
     Press(kKeyEnter);
     EXPECT_EQ(Menu_TopScreen(), 11);
     EXPECT_EQ(Settings_GetEditMeasLines()->kind[0], 14);
@@ -233,6 +236,16 @@ TEST(HomeScreen, LineSetupPages) {
     EXPECT_EQ(Row(11), "aA ----      (Milli )");
     Press(kKeyUp);
     EXPECT_EQ(Row(11), "aA ----      (      )");
+    // A conductivity's two decimals in mS/cm: UP on the prefix shows micro, UP again gives them back.
+    g_WorkSet.channel.kind[0] = 3;
+    g_WorkSet.channel.lines = Lines(1, 2, 3);
+    Post(4091);
+    Press(kKeyCal);
+    Press(kKeyUp);
+    EXPECT_EQ(Row(11), "aA S/cm      (Micro )");
+    Press(kKeyUp);
+    Press(kKeyEnter);
+    EXPECT_EQ(Settings_GetEditMeasLines()->resolution[0], 2);
 }
 
 TEST(HomeScreen, SensorTimerLine) {

@@ -156,6 +156,7 @@ TEST(NumericEditor, MeterPointsAndTheSignedFirstPlace) {
     EXPECT_EQ(g_NumEditBuffer.prefix, 11);
     Press(kKeyUp);
     EXPECT_EQ(g_NumEditBuffer.prefix, 5);
+    EXPECT_EQ(std::string(g_NumEditBuffer.text), "1000.0") << "the same resistance in kiloohm";
     Press(kKeyUp);
     EXPECT_EQ(g_NumEditBuffer.prefix, 4);
 

@@ -215,9 +215,9 @@ TEST(ValuePage, ValuesTooWideForTheirFieldShowTheFill) {
     OpenPage(0x1008);
     EXPECT_EQ(Row(11), "CleanInterval= ***** hrs");
     EXPECT_EQ(Row(12), "Clean Time = **** sec  $");
-    // A fill is no number: ENTER on it stores nothing.
+    // A fill left as drawn is taken as the value it stands for, which the page's checks judge.
     Press(kKeyEnter);
-    EXPECT_EQ(Row(11), "Invalid Value");
+    EXPECT_EQ(Row(11), "Invalid Interval");
     EXPECT_FLOAT_EQ(g_WorkSet.cleaning.interval, 123456.0f);
     // A negative value too wide shows the under-range fill; a hysteresis out of range shows its
     // default without being written until the page stores it.
@@ -538,7 +538,7 @@ TEST(ValuePage, ChainsLeadFromPageToPage) {
     // The source "Ain" leads to the analog input's range instead; the unit choice steps.
     Right(6);
     Press(kKeyUp);
-    EXPECT_EQ(Row(11), "CalPres = 759.8 kPa") << "the value is entered in the unit chosen";
+    EXPECT_EQ(Row(11), "CalPres = 101.3 kPa") << "the same pressure in the unit chosen";
     Right();
     Press(kKeyUp);
     EXPECT_EQ(Row(12), "ProcPres=  Ain         $");
