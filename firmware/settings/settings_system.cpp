@@ -245,9 +245,10 @@ void Settings_CommitSystem(uint32_t* status) {
 void Settings_EditDate(const ClockRecord* typed, const ClockRecord* shown) {
     bool sameDate = typed->year == shown->year && typed->month == shown->month && typed->day == shown->day;
     bool sameTime = typed->hour == shown->hour && typed->minute == shown->minute && typed->second == shown->second;
-    if (sameDate && sameTime) return;
     ClockRecord now{};
     uint32_t set = Rtc_GetTime(&now);
+    // A clock that was never set takes what the page showed, changed or not.
+    if (sameDate && sameTime && set) return;
     g_DateEdit.changed = 1;
     g_DateEdit.asTyped = set ? 0 : 1;
     g_DateEdit.date = *typed;

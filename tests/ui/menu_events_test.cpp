@@ -32,6 +32,16 @@ TEST(MenuEvents, UnsetClockOpensTheDatePageAndKeepsTheMeasurementsOffIt) {
     Lcd_ClearAll();
     Rig_AdvanceMs(1000);
     EXPECT_EQ(Rig_BigLineText(0), "}.}.}.}");
+    // Confirmed as it stands, the page sets the clock it shows: a clock never set has no time to run on.
+    Rig_Reset(Rig_MakeTempFolder());
+    Rig_UseNoLibrary();
+    Rig_SetClock(0, 0, 0, 0, 0, 0);
+    Rig_Boot();
+    Rig_AdvanceMs(100);
+    Press(kKeyEnter);
+    ClockRecord now{};
+    EXPECT_EQ(Rtc_GetTime(&now), 1u);
+    EXPECT_EQ(now.year, 2008);
 }
 
 TEST(MenuEvents, CalibrationStepEventsLeadToTheNextSelection) {
