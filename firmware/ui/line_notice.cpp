@@ -12,26 +12,34 @@
 
 // "SP2 Aout1 PID": the set points and outputs by their numbers after one name, the PID by its own.
 static void FormatResets(uint32_t resets, char* text) {
-    static const struct {
-        const char* name;
+    // The controller is called so in every language.
+    static constexpr char kPidName[] = "PID";
+    const struct {
+        TextRef name;
         uint32_t mask;
-    } kGroups[] = {{"SP", kLineResetSetPoints}, {"Aout", kLineResetOutputs}, {"PID", kLineResetPid}};
+    } kGroups[] = {{kTextSetPointShort, kLineResetSetPoints}, {kTextOutputShort, kLineResetOutputs}};
+    uint32_t n = 0;
     text[0] = '\0';
     for (const auto& g : kGroups) {
         if ((resets & g.mask) == 0) continue;
-        if (text[0] != '\0') std::strcat(text, " ");
-        std::strcat(text, g.name);
-        char number[2] = {'1', '\0'};
-        for (uint32_t bit = 1; bit != 0 && g.mask != kLineResetPid; bit <<= 1) {
+        if (n != 0) text[n++] = ' ';
+        n += Text_Copy(g.name, text + n);
+        char number = '1';
+        for (uint32_t bit = 1; bit != 0; bit <<= 1) {
             if ((g.mask & bit) == 0) continue;
-            if (resets & bit) std::strcat(text, number);
-            ++number[0];
+            if (resets & bit) text[n++] = number;
+            ++number;
         }
+        text[n] = '\0';
+    }
+    if (resets & kLineResetPid) {
+        if (n != 0) text[n++] = ' ';
+        std::memcpy(text + n, kPidName, sizeof kPidName);
     }
 }
 
 void Screen_LineNoticeRedraw() {
-    char list[32];
+    char list[64];
     FormatResets(Settings_GetLineResets(), list);
     g_DisplayMode = kKeyModeMenu;
     Menu_BlinkOff();
