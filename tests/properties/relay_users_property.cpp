@@ -619,9 +619,10 @@ void CheckRelayUsers(const RelayUsersCase& c) {
     EXPECT_EQ(TwoUsers(Live()), "") << "after a restart";
 }
 
+// Every value from the whole of its range, from the first case on.
 rc::Gen<RelayUsersCase> GenRelayUsersCase() {
     using namespace rc;
-    return gen::exec([] {
+    auto cases = gen::exec([] {
         RelayUsersCase c;
         c.sensor = *gen::arbitrary<bool>();
         uint8_t users = c.sensor ? 13 : 10;
@@ -650,14 +651,12 @@ rc::Gen<RelayUsersCase> GenRelayUsersCase() {
         }
         return c;
     });
+    return gen::resize(100, cases);
 }
 
 }  // namespace
 
-// Every value from the whole of its range, from the first case on.
-RC_GTEST_PROP(RelayUsersProperty, EachRelayHasOneUser, ()) {
-    CheckRelayUsers(*rc::gen::resize(100, GenRelayUsersCase()));
-}
+RC_GTEST_PROP(RelayUsersProperty, EachRelayHasOneUser, ()) { CheckRelayUsers(*GenRelayUsersCase()); }
 
 // The cases the property found. A Channel Setup change reset the sensor monitoring alarms' relays
 // in the live settings when channel A was chosen: dropped (ESC), the live lifetime alarm had no

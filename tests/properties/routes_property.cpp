@@ -5,11 +5,12 @@
 // and relays; and the instrument started again on that store shows and drives the same. Line a
 // shows its measurement as the line set-up gives it (whole digits in its own prefix), and set point
 // 1 keeps the limits typed and the relay chosen, and switches it where the limits say.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "cal_support.h"
 #include "channel_setup_walk.h"
 #include "keep_or_drop_support.h"
 #include "measurement/channel.h"
@@ -75,9 +76,11 @@ struct Typed {
     uint8_t relay = kRelayNone;
 };
 
-// On the set point's limit page: its one limit, or its upper then its lower one, typed from its
-// first place; ENTER, the relay stepped on the page that follows, and on to "Save Changes".
+// The set point's type stepped, ENTER; its one limit, or its upper then its lower one, typed from
+// its first place; ENTER, the relay stepped on the page that follows, and on to "Save Changes".
 void TypeSetPoint(const RouteCase& c, Typed* typed) {
+    Step(c.type);
+    Press(kKeyEnter);
     for (int i = 0; i < 12 && g_ValuePageCursor != 0; ++i) Press(kKeyCal);
     const AoutSettings& o = g_WorkSet.outputs;
     float factor = Fmt_PrefixFactor(g_WorkSet.channel.lines.prefix[0]);
@@ -97,8 +100,7 @@ void TypeSetPoint(const RouteCase& c, Typed* typed) {
 }
 
 void Quick(const RouteCase& c, Typed* typed) {
-    Press(kKeyMenu);
-    ASSERT_TRUE(Choose("Quick Setup"));
+    calp::OpenMenuPath({"Quick Setup"});
     Press(kKeyEnter);
     StepKind(c.kind);
     for (int i = 0; i < 3 && Row(12).substr(0, 14) != "Analog Output?"; ++i) Press(kKeyEnter);
@@ -114,8 +116,6 @@ void Quick(const RouteCase& c, Typed* typed) {
     if (c.type == 0) return EnterToSave();
     Press(kKeyUp);
     Press(kKeyCal);
-    Step(c.type);
-    Press(kKeyEnter);
     TypeSetPoint(c, typed);
 }
 
@@ -125,32 +125,20 @@ void Configure(const RouteCase& c, Typed* typed) {
     ASSERT_EQ(Menu_TopScreen(), kScreenLineSetup);
     const uint8_t steps[2] = {c.measurement, 0}, none[2] = {0, 0};
     walk::StepLinesAndSave(steps, none);
-    Press(kKeyMenu);
-    ASSERT_TRUE(Choose("Configure"));
-    ASSERT_TRUE(Choose("Analog Outputs"));
+    calp::OpenMenuPath({"Configure", "Analog Outputs"});
     EnterToSave();
     if (c.type == 0) return;
-    Press(kKeyMenu);
-    ASSERT_TRUE(Choose("Configure"));
-    ASSERT_TRUE(Choose("Set Points"));
+    calp::OpenMenuPath({"Configure", "Set Points"});
     ASSERT_EQ(Row(11), "SP1 on Measurement a");
     Press(kKeyCal);
     Press(kKeyCal);
-    Step(c.type);
-    Press(kKeyEnter);
     TypeSetPoint(c, typed);
 }
 
 // "Reset", "System", "Yes" and "Are you sure? Yes".
 void SystemReset() {
-    Press(kKeyMenu);
-    ASSERT_TRUE(Choose("System"));
-    ASSERT_TRUE(Choose("Reset"));
-    Press(kKeyCal);
-    Press(kKeyUp);
-    Press(kKeyEnter);
-    Press(kKeyUp);
-    Press(kKeyEnter);
+    calp::OpenMenuPath({"System", "Reset"});
+    for (uint8_t key : {kKeyCal, kKeyUp, kKeyEnter, kKeyUp, kKeyEnter}) Press(key);
     ASSERT_EQ(Menu_TopScreen(), kScreenHome);
 }
 
@@ -168,9 +156,8 @@ Shown Settled() {
     Rig_AdvanceMs(3000);
     Shown s{keep_drop::Take(), ""};
     for (bool show : {true, false}) {
-        for (uint32_t channel = 0; channel < 2; ++channel) {
-            if ((g_SymbolBlinkMask >> channel) & 1u)
-                show ? Lcd_DrawChannelSymbol(channel) : Lcd_EraseChannelSymbol(channel);
+        for (uint32_t ch = 0; ch < 2; ++ch) {
+            if ((g_SymbolBlinkMask >> ch) & 1u) show ? Lcd_DrawChannelSymbol(ch) : Lcd_EraseChannelSymbol(ch);
         }
         for (uint32_t row = 0; row < kLcdRows; ++row) s.display += Rig_RowText(row) + "\n";
     }
@@ -228,17 +215,15 @@ void CheckKept(const RouteCase& c, const Typed& typed) {
     float hi = std::fmax(s.valueA[0], s.valueB[0]), lo = std::fmin(s.valueA[0], s.valueB[0]);
     float h = SetPoint_IsAbsoluteHysteresisCode(code) ? s.hysteresis[0] : std::fabs(hi * s.hysteresis[0]) / 100.0f;
     h += std::fabs(hi) * 1e-4f + std::fabs(lo) * 1e-4f;
-    // A line that shows nothing switches nothing.
-    bool shows = code != kMeasNothingShown;
+    bool shows = code != kMeasNothingShown;  // a line that shows nothing switches nothing
     float a = s.valueA[0], b = s.valueB[0];
-    bool on[5] = {false, (x > a), (x < b), (x > hi) || (x < lo), (lo < x) && (x <= hi)};
-    bool off[5] = {true, (x < a - h), (x > b + h), (x < hi - h) && (x > lo + h), (x > hi + h) || (x < lo - h)};
-    on[c.type] = on[c.type] && shows;
-    off[c.type] = off[c.type] || !shows;
+    bool on = shows && std::array{false, (x > a), (x < b), (x > hi) || (x < lo), (lo < x) && (x <= hi)}[c.type];
+    bool off = !shows || std::array{true, (x < a - h), (x > b + h), (x < hi - h) && (x > lo + h),
+                                    (x > hi + h) || (x < lo - h)}[c.type];
     bool active = ((g_RelayBits.load() >> typed.relay) & 1u) != g_RelaySettings.sense[typed.relay];
-    RC_TAG(on[c.type] ? "on" : off[c.type] ? "off" : "between");
-    if (on[c.type] || off[c.type]) {
-        EXPECT_EQ(active, on[c.type]) << "reading " << x;
+    RC_TAG(on ? "on" : off ? "off" : "between");
+    if (on || off) {
+        EXPECT_EQ(active, on) << "reading " << x;
     }
 }
 
@@ -253,8 +238,7 @@ Shown RunRoute(const RouteCase& c, uint8_t route) {
     walk::BootOnA();
     SetInputs();
     if (c.from != 0) {
-        walk::OpenChannelSetup();
-        StepKind(c.from);
+        walk::ChooseAnalogKind(walk::kAnalogKinds[c.from]);
         EnterAndSave();
     }
     Typed typed;
@@ -263,11 +247,7 @@ Shown RunRoute(const RouteCase& c, uint8_t route) {
     s_Output2Moved = 0.0f;
     Rig_AddPeriodic(500, WatchOutput2);
     if (route == kAfterReset) SystemReset();
-    if (route == kQuick) {
-        Quick(c, &typed);
-    } else {
-        Configure(c, &typed);
-    }
+    route == kQuick ? Quick(c, &typed) : Configure(c, &typed);
     Shown now = Settled();
     EXPECT_LE(s_Output2Moved, 0.002f) << "output 2 from " << s_Output2;
     CheckKept(c, typed);
@@ -287,20 +267,13 @@ void CheckRoutes(const RouteCase& c) {
 }  // namespace
 
 RC_GTEST_PROP(RoutesProperty, OneConfigurationOneInstrument, ()) {
-    RouteCase c = *rc::gen::exec([] {
-        RouteCase c{};
-        c.from = *walk::AnyOf<uint8_t>(0, walk::kAnalogKindCount);
-        c.kind = *walk::AnyOf<uint8_t>(0, walk::kAnalogKindCount);
-        c.measurement = *walk::AnyOf<uint8_t>(0, 18);
-        c.type = *walk::AnyOf<uint8_t>(0, 5);
-        c.at[0] = *walk::AnyOf<uint8_t>(51, 101);
-        c.at[1] = *walk::AnyOf<uint8_t>(0, 50);
-        c.relay = *walk::AnyOf<uint8_t>(0, 3);
-        c.route[0] = kQuick;
-        c.route[1] = *walk::AnyOf<uint8_t>(kConfigure, kRoutes);
+    CheckRoutes(*rc::gen::exec([] {
+        auto any = [](uint8_t min, uint8_t max) { return *walk::AnyOf<uint8_t>(min, max); };
+        const uint8_t kinds = walk::kAnalogKindCount;
+        RouteCase c{any(0, kinds), any(0, kinds), any(0, 18), any(0, 5), {any(51, 101), any(0, 50)}, any(0, 3), {}};
+        c.route[1] = any(kConfigure, kRoutes);  // route 0 is Quick Setup
         return c;
-    });
-    CheckRoutes(c);
+    }));
 }
 
 // Cases the property found: Quick Setup's set point went to "Save Changes" with no limit and no
