@@ -7,13 +7,13 @@
 // long a reading takes to cross the limit and the hold timer's first second are not known to the
 // second, so the model runs at both ends of each and the instrument is held to what all agree on.
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cal_support.h"
 #include "channel_setup_walk.h"
 #include "outputs/hold.h"
 #include "outputs/relays.h"
@@ -117,11 +117,12 @@ bool Active(uint32_t relay) {
     return closed != (g_RelaySettings.sense[relay] != 0);
 }
 
+int64_t Now() { return static_cast<int64_t>(Rig_NowMs()); }
+
 void Advance(Run* r, int64_t ms) {
     for (int64_t t = 0; t < ms; t += 100) {
         Rig_AdvanceMs(100);
-        r->seen.push_back(
-            {static_cast<int64_t>(Rig_NowMs()), {Active(0), Active(1)}, static_cast<int8_t>(g_OutputHold != 0)});
+        r->seen.push_back({Now(), {Active(0), Active(1)}, static_cast<int8_t>(g_OutputHold != 0)});
     }
 }
 
@@ -154,13 +155,6 @@ bool ConditionAt(const Run& r, const Corner& k, int64_t t) {
     return on;
 }
 
-bool Within(const std::vector<Span>& spans, int64_t t, int64_t from, int64_t to) {
-    for (const Span& s : spans) {
-        if (s.from + from <= t && t < s.to + to) return true;
-    }
-    return false;
-}
-
 // A calibration's hold: from its first page until 20 s after the last return home while it holds
 // (each return home counts the 20 s again); `early` moves each end earlier, for the timer's first
 // second and the moment home came.
@@ -184,14 +178,15 @@ std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k,
     int64_t interval = 0, time = 0, inUseInterval = 0, inUseTime = 0;
     int64_t intervalEnd = -kNever, timeEnd = 0, recoveryEnd = kNever, delayEnd = kNever;
     bool cleaning = false, active = false, word = false, timed = false, unsure = false;
-    bool last = false, request = false, started = false;
+    bool last = false, request = false;
     bool relay[2] = {false, false};
     size_t save = 0;
-    int64_t delay = c.delay * kSecond;
     // The first pass comes within a second of the start.
     int64_t pass = r.saves.front().at + k.phase;
     const std::vector<Span> holds = CalibrationHolds(r, k.release), latest = CalibrationHolds(r, 0);
-    auto heldAt = [&](int64_t t) { return Within(holds, t, k.keys, 0); };
+    auto heldAt = [&](int64_t t) {
+        return std::any_of(holds.begin(), holds.end(), [&](const Span& h) { return h.from + k.keys <= t && t < h.to; });
+    };
     // A calibration's hold begins and ends at once, between passes; its end clears the hold word
     // until the next pass says whether a cleaning still holds the outputs.
     auto timedHold = [&](int64_t t) {
@@ -207,17 +202,14 @@ std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k,
                 interval = r.saves[save].interval;
                 time = r.saves[save].time;
             }
+            const bool planned = interval != 0 && time != 0;
             word = active || timed;
             if (!word || active) {
-                if (interval == 0 || time == 0) {
-                    cleaning = active = false;
-                    intervalEnd = -kNever;
-                } else if (interval != inUseInterval || time != inUseTime) {
-                    intervalEnd = -kNever;
-                }
+                if (!planned || interval != inUseInterval || time != inUseTime) intervalEnd = -kNever;
+                if (!planned) cleaning = active = false;
                 inUseInterval = interval;
                 inUseTime = time;
-                if (interval != 0 && time != 0) {
+                if (planned) {
                     if (pass >= intervalEnd) {
                         intervalEnd = pass + interval * kSecond;
                         timeEnd = pass + time * kSecond;
@@ -233,32 +225,15 @@ std::vector<Seen> Simulate(const ScheduleCase& c, const Run& r, const Corner& k,
                     }
                 }
             }
-            bool on = ConditionAt(r, k, pass);
-            if (c.watcher == Watcher::kSetPoint && !word) {
-                if (on && !last) {
-                    request = delay == 0;
-                    delayEnd = pass + delay;
-                } else if (on) {
-                    request = request || pass >= delayEnd;
-                } else {
-                    request = false;
-                }
+            if (c.watcher == Watcher::kAlarm || (c.watcher == Watcher::kSetPoint && !word)) {
+                bool on = ConditionAt(r, k, pass);
+                if (on && !last) delayEnd = pass + c.delay * kSecond;
+                request = on && (request || pass >= delayEnd);
                 last = on;
-            }
-            if (c.watcher == Watcher::kAlarm) {
-                if (on && !started) {
-                    started = true;
-                    request = delay == 0;
-                    delayEnd = pass + delay;
-                } else if (on) {
-                    request = request || pass >= delayEnd;
-                } else {
-                    request = started = false;
-                }
             }
             // A held relay keeps its contact, but the cleaning's while its cleaning runs and the alarm
             // relay, which is never held.
-            if (!word || (active && interval != 0 && time != 0)) relay[0] = cleaning;
+            if (!word || (active && planned)) relay[0] = cleaning;
             if (!word || c.watcher == Watcher::kAlarm) relay[1] = request;
         }
         timedHold(at);
@@ -280,14 +255,13 @@ void Compare(const ScheduleCase& c, const Run& r) {
     for (int64_t t = r.seen.front().at; t <= r.seen.back().at; t += 100) times.push_back(t);
     for (const Seen& s : r.seen) times.push_back(s.at);
     std::sort(times.begin(), times.end());
+    const int64_t lag = kReadingLag[int(c.watcher)];
     std::vector<std::vector<Seen>> corners;
-    for (int64_t phase : {int64_t{kRigTickMs}, kSecond})
-        for (int64_t keys : {int64_t{0}, int64_t{kRigTickMs}})
-            for (int64_t rise : {int64_t{0}, kReadingLag[int(c.watcher)]})
-                for (int64_t fall : {int64_t{0}, kReadingLag[int(c.watcher)]})
-                    for (int64_t release : {int64_t{0}, kSecond + 100}) {
-                        corners.push_back(Simulate(c, r, Corner{phase, keys, rise, fall, release}, times));
-                    }
+    for (int m = 0; m < 32; ++m) {  // each of the five unknowns at either end
+        Corner k{m & 1 ? kSecond : kRigTickMs, m & 2 ? kRigTickMs : 0, m & 4 ? lag : 0, m & 8 ? lag : 0,
+                 m & 16 ? kSecond + 100 : 0};
+        corners.push_back(Simulate(c, r, k, times));
+    }
     static const char* const kNames[] = {"relay 1 (the cleaning's)", "relay 2 (the watcher's)", "the output hold"};
     for (int what = 0; what < 3; ++what) {
         if (what == 1 && c.watcher == Watcher::kNone) continue;
@@ -316,9 +290,17 @@ void Compare(const ScheduleCase& c, const Run& r) {
 
 // ---- By keys ----------------------------------------------------------------------------------------
 
-void TypeAt(uint8_t line, const std::string& text) {
+void Keys(std::initializer_list<uint8_t> keys) {
+    for (uint8_t key : keys) Press(key);
+}
+
+// CAL to the first place of the page's line, then the value typed there as printf writes it.
+template <typename... Values>
+void TypeAt(uint8_t line, const char* format, Values... values) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, values...);
     for (int i = 0; i < 20 && (g_ValuePageLine != line || g_ValuePageCursor != 0); ++i) Press(kKeyCal);
-    ValuePageType(text.c_str());
+    ValuePageType(text);
 }
 
 // ENTER as the panel gives it (held 100 ms), and the moment the firmware took it: when its
@@ -332,25 +314,22 @@ int64_t EnterTaken() {
     for (int t = 10; t <= 160; t += 10) {
         Rig_AdvanceMs(10);
         if (t == 100) g_KeyCode.store(kKeyNone);
-        bool changed = Menu_TopScreen() != top || g_DisplayMode != mode || g_OutputHold != hold;
-        if (changed && taken < 0) taken = Rig_NowMs();
+        if (taken < 0 && (Menu_TopScreen() != top || g_DisplayMode != mode || g_OutputHold != hold)) taken = Now();
     }
-    return taken < 0 ? static_cast<int64_t>(Rig_NowMs()) : taken;
+    return taken < 0 ? Now() : taken;
 }
 
 // From a page or the menus, by the leave marks, to "Save Changes".
 void ToSaveQuestion() {
+    auto onLeaveMark = [] {
+        uint8_t top = Menu_TopScreen();
+        return (top == kScreenTreeMenu && Menu_TreeLineState() == 2) ||
+               (top == kScreenParamPage && g_PageEdit.field == kParamLeaveMarker) ||
+               (top == kScreenValuePage && g_ValuePageCursor == kCursorLeave) ||
+               (top != kScreenTreeMenu && top != kScreenParamPage && top != kScreenValuePage);
+    };
     for (int i = 0; i < 12 && Menu_TopScreen() != kScreenSelectMode3; ++i) {
-        for (int k = 0; k < 16; ++k) {
-            uint8_t top = Menu_TopScreen();
-            if ((top == kScreenTreeMenu && Menu_TreeLineState() == 2) ||
-                (top == kScreenParamPage && g_PageEdit.field == kParamLeaveMarker) ||
-                (top == kScreenValuePage && g_ValuePageCursor == kCursorLeave) ||
-                (top != kScreenTreeMenu && top != kScreenParamPage && top != kScreenValuePage)) {
-                break;
-            }
-            Press(kKeyCal);
-        }
+        calp::StepUntil(onLeaveMark, 16, kKeyCal);
         Press(kKeyEnter);
     }
     ASSERT_EQ(Menu_TopScreen(), kScreenSelectMode3);
@@ -365,46 +344,26 @@ int64_t Answer(bool keep) {
     return at;
 }
 
-void Open(std::initializer_list<const char*> items) {
-    Press(kKeyMenu);
-    for (const char* item : items) ASSERT_TRUE(Choose(item)) << item;
-}
-
 void SetUpWatcher(const ScheduleCase& c) {
-    char delay[8];
-    std::snprintf(delay, sizeof delay, "%03d", c.delay);
+    if (c.watcher == Watcher::kNone) return;
     if (c.watcher == Watcher::kSetPoint) {
         // Set point 1, High at pH 7.5, on relay 2 taken from the alarm.
-        Open({"Configure", "Set Points"});
+        calp::OpenMenuPath({"Configure", "Set Points"});
         ASSERT_EQ(Row(11), "SP1 on Measurement a");
-        Press(kKeyCal);
-        Press(kKeyCal);
-        Step(1);
-        Press(kKeyEnter);
-        Press(kKeyCal);
+        Keys({kKeyCal, kKeyCal, kKeyUp, kKeyEnter, kKeyCal});
         ValuePageType("7.500");
-        Press(kKeyEnter);
-        Press(kKeyCal);
-        Press(kKeyCal);
-        Press(kKeyUp);
-        Press(kKeyEnter);
+        Keys({kKeyEnter, kKeyCal, kKeyCal, kKeyUp, kKeyEnter});
         ASSERT_EQ(Row(11), "Stop OC #2 on");
-        Press(kKeyUp);
-        Press(kKeyEnter);
+        Keys({kKeyUp, kKeyEnter});
         ASSERT_EQ(Row(11).substr(0, 11), "OC2 Delay =");
-        ValuePageType(delay);
-    } else if (c.watcher == Watcher::kAlarm) {
+        TypeAt(0, "%03d", c.delay);
+    } else {
         // The glass electrode's resistance watched, on relay 2.
-        Open({"Configure", "Alarm/Clean"});
-        Press(kKeyEnter);
-        Step(2);
-        Press(kKeyCal);
-        Press(kKeyUp);
+        calp::OpenMenuPath({"Configure", "Alarm/Clean"});
+        Keys({kKeyEnter, kKeyUp, kKeyUp, kKeyCal, kKeyUp});
         ASSERT_EQ(Item(), "Rg Diagnostics     Yes");
         Press(kKeyEnter);
-        TypeAt(1, delay);
-    } else {
-        return;
+        TypeAt(1, "%03d", c.delay);
     }
     EnterAndSave();
 }
@@ -413,29 +372,22 @@ void Condition(bool on, Run* r) {
     // pH 10.4 or 7.0 against the set point's 7.5; 1 or 100 megaohm on the glass electrode.
     Panel_SetSimInput(0, kSimElectrodeVolts, on ? -200.0f : 0.0f);
     Panel_SetSimInput(0, kSimGlassImpedance, on ? 1.0f : 100.0f);
-    r->changes.push_back({static_cast<int64_t>(Rig_NowMs()), on});
+    r->changes.push_back({Now(), on});
 }
 
 void CleaningVisit(const Action& s, Run* r) {
-    int64_t from = Rig_NowMs();
-    Open({"Configure", "Alarm/Clean"});
-    Press(kKeyUp);
-    Press(kKeyEnter);
+    calp::OpenMenuPath({"Configure", "Alarm/Clean"});
+    Keys({kKeyUp, kKeyEnter});
     ASSERT_EQ(Row(11).substr(0, 14), "CleanInterval=");
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%03d", s.interval / 1000, s.interval % 1000);
-    TypeAt(0, text);
-    std::snprintf(text, sizeof text, "%04d", s.time);
-    TypeAt(1, text);
+    TypeAt(0, "%d.%03d", s.interval / 1000, s.interval % 1000);
+    TypeAt(1, "%04d", s.time);
     if (!s.onLeave) Press(kKeyEnter);
     ToSaveQuestion();
     int64_t at = Answer(s.keep);
-    r->away.push_back({from, static_cast<int64_t>(Rig_NowMs())});
     if (s.keep) r->saves.push_back({at, IntervalSeconds(s.interval), s.time});
 }
 
 void CalibrationVisit(const Action& s, Run* r) {
-    int64_t from = Rig_NowMs();
     Press(kKeyCal);
     ASSERT_EQ(Item(), "Channel A pH");
     int64_t held = EnterTaken();
@@ -443,16 +395,13 @@ void CalibrationVisit(const Action& s, Run* r) {
     EscapeKey();
     ASSERT_EQ(Menu_TopScreen(), kScreenHome);
     // Home came during ESC's last 60 ms; the hold's timer counts 20 s from there.
-    int64_t home = Rig_NowMs();
-    r->away.push_back({from, home});
-    r->held.push_back({held, home});
+    r->held.push_back({held, Now()});
 }
 
 void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
-    int64_t from = Rig_NowMs();
-    Open({"System", "Set Date&Time"});
+    calp::OpenMenuPath({"System", "Set Date&Time"});
     ASSERT_EQ(Menu_TopScreen(), kScreenValuePage);
-    int64_t shownAt = Rig_NowMs();
+    int64_t shownAt = Now();
     ClockRecord shown{};
     ASSERT_TRUE(ValuePage_ParseDateTime(&shown)) << Row(11) << " " << Row(12);
     ClockRecord day{2025, 6, 1, 0, 0, 0, 0};
@@ -462,18 +411,15 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
         << "the page shows the clock";
     Advance(r, s.seconds * kSecond);
     ClockRecord typed = shown;
-    char text[16];
     if (s.years != 0) {
         typed.year = static_cast<uint16_t>(shown.year + s.years);
-        std::snprintf(text, sizeof text, "%02d", typed.year % 100);
-        TypeAt(0, text);
+        TypeAt(0, "%02d", typed.year % 100);
     }
     if (s.timeTyped) {
         typed.hour = static_cast<uint8_t>(s.time / 3600);
         typed.minute = static_cast<uint8_t>(s.time / 60 % 60);
         typed.second = static_cast<uint8_t>(s.time % 60);
-        std::snprintf(text, sizeof text, "%02d%02d%02d", typed.hour, typed.minute, typed.second);
-        TypeAt(1, text);
+        TypeAt(1, "%02d%02d%02d", typed.hour, typed.minute, typed.second);
     }
     for (int i = 0; s.onLeave && i < 20 && g_ValuePageCursor != kCursorLeave; ++i) Press(kKeyCal);
     // A time of day typed stands for the moment it is confirmed; a date alone moves whole days.
@@ -482,7 +428,6 @@ void DateVisit(const ScheduleCase& c, const Action& s, Run* r) {
     ToSaveQuestion();
     Advance(r, s.asked * kSecond);
     Answer(s.keep);
-    r->away.push_back({from, static_cast<int64_t>(Rig_NowMs())});
     if (s.keep) r->clockShift += shift;
 }
 
@@ -500,32 +445,22 @@ void CheckSchedules(const ScheduleCase& c) {
     Condition(false, &r);
     Rig_Boot();
     // The cleaning kept starts at once at every start.
-    r.saves.push_back({static_cast<int64_t>(Rig_NowMs()), IntervalSeconds(c.interval), c.time});
+    r.saves.push_back({Now(), IntervalSeconds(c.interval), c.time});
     Advance(&r, kSecond);
     g_SystemSettings.calUnlock = 0;
-    int64_t from = Rig_NowMs();
+    int64_t from = Now();
     SetUpWatcher(c);
-    r.away.push_back({from, static_cast<int64_t>(Rig_NowMs())});
-    r.watchFrom = Rig_NowMs();
+    r.away.push_back({from, Now()});
+    r.watchFrom = Now();
     for (const Action& s : c.steps) {
-        switch (s.what) {
-            case Do::kWait:
-                Advance(&r, s.seconds * kSecond);
-                break;
-            case Do::kToggle:
-                Condition(!r.changes.back().on, &r);
-                break;
-            case Do::kCleaning:
-                CleaningVisit(s, &r);
-                break;
-            case Do::kCalibration:
-                CalibrationVisit(s, &r);
-                break;
-            case Do::kDate:
-                DateVisit(c, s, &r);
-                break;
-        }
-        EXPECT_LE(std::llabs(ClockNow() - ModelClock(c, r, Rig_NowMs())), 1) << "the clock";
+        from = Now();
+        if (s.what == Do::kWait) Advance(&r, s.seconds * kSecond);
+        if (s.what == Do::kToggle) Condition(!r.changes.back().on, &r);
+        if (s.what == Do::kCleaning) CleaningVisit(s, &r);
+        if (s.what == Do::kCalibration) CalibrationVisit(s, &r);
+        if (s.what == Do::kDate) DateVisit(c, s, &r);
+        if (s.what != Do::kWait && s.what != Do::kToggle) r.away.push_back({from, Now()});
+        EXPECT_LE(std::llabs(ClockNow() - ModelClock(c, r, Now())), 1) << "the clock";
     }
     Advance(&r, 60 * kSecond);
     Compare(c, r);
