@@ -6,6 +6,7 @@
 // shows the same after it. While a page is open nothing of it reaches the sensor or the relays. A
 // value a page shows when ENTER takes it is the value kept, unless the page refuses it (with a
 // message or a rewritten value). Every page left unchanged by "Yes & Exit" writes nothing.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -45,7 +46,7 @@ const char* const kUserNames[] = {"nobody", "alarm", "cleaning", "SP1", "SP2", "
 
 struct Press {
     uint8_t action;
-    uint8_t times = 1;
+    int times = 1;
     std::string text = {};  // typed
 };
 struct Visit {
@@ -107,13 +108,15 @@ rc::Gen<std::string> GenNumber() {
 rc::Gen<std::vector<Press>> GenPresses() {
     auto press = rc::gen::apply(
         [](uint8_t action, uint8_t times, std::string text) {
-            return Press{action, action >= kEnter ? uint8_t(1) : times, action == kType ? text : std::string()};
+            return Press{action, action >= kEnter ? 1 : times, action == kType ? text : std::string()};
         },
         Among<uint8_t>(0, kActions), Among<uint8_t>(1, 5), GenNumber());
     return UpTo<std::vector<Press>>(8, press);
 }
 
 constexpr uint8_t kRoutes = 13;
+constexpr uint32_t kItemSetPoints = kItemConfigureFirst + 2;
+const std::string kFactoryCode = std::to_string(kAccessCodeFactory);
 
 // Routes a user takes often: a number typed on the value page that follows a measurement chosen
 // on the page before it (a set point's limit after its measurement and type, an output's range
@@ -124,106 +127,69 @@ constexpr uint8_t kRoutes = 13;
 // under "Quick Setup", the operator's code, and a page looked at and left as it was. The set
 // point, output, input or line is the one `bits` says (the sections' answers are its bits);
 // `mark`: the last page is left by ENTER on its leave mark, not in its field.
-Visit RouteVisit(uint8_t route, uint8_t item, uint8_t measurement, uint8_t type, std::string text, uint8_t leave,
-                 uint8_t bits, uint8_t mark) {
+Visit RouteVisit(uint8_t route, uint8_t item, int measurement, int type, std::string text, uint8_t leave, int bits,
+                 int mark) {
     const uint8_t step = measurement > 0 ? kUp : kInfo;
-    const uint8_t times = static_cast<uint8_t>(measurement > 0 ? measurement : 1);
-    const uint8_t one = static_cast<uint8_t>(bits % 2);
-    auto confirm = [&](std::vector<Press> presses) {
-        presses.push_back({kToMark, mark});
-        presses.push_back({kEnter});
-        return presses;
-    };
-    auto answers = [&](std::vector<Press>* presses, int page) {
-        for (int k = 2 * page; k < 2 * page + 2; ++k) {
-            presses->push_back({kUp, static_cast<uint8_t>((bits >> k) & 1)});
-            if (k == 2 * page) presses->push_back({kCal});
-        }
+    const int times = measurement > 0 ? measurement : 1, one = bits % 2;
+    // The number the route types; the administrator's code as delivered.
+    const Press typed{kType, 1, text}, admin{kType, 1, kFactoryCode};
+    // The keys from the item to the last page, then ENTER there.
+    auto to = [&](uint32_t id, std::vector<Press> presses) {
+        presses.insert(presses.end(), {{kToMark, mark}, {kEnter}});
+        return Visit{ItemIndex(id), presses, leave};
     };
     switch (route) {
         case 0:
-            return Visit{ItemIndex(kItemConfigureFirst + 2),
-                         confirm({{kUp, static_cast<uint8_t>(bits % 6)},
-                                  {kCal},
-                                  {step, times},
-                                  {kCal},
-                                  {kUp, type},
-                                  {kEnter},
-                                  {kCal},
-                                  {kType, 1, text}}),
-                         leave};
+            return to(kItemSetPoints,
+                      {{kUp, bits % 6}, {kCal}, {step, times}, {kCal}, {kUp, type}, {kEnter}, {kCal}, typed});
         case 1:
-            return Visit{ItemIndex(kItemConfigureFirst + 1),
-                         confirm({{kUp, one},
-                                  {kEnter},
-                                  {kCal},
-                                  {kUp, static_cast<uint8_t>(type % 2)},
-                                  {kCal},
-                                  {kUp, static_cast<uint8_t>(measurement % 2)},
-                                  {kEnter},
-                                  {kType, 1, text}}),
-                         leave};
+            return to(kItemConfigureFirst + 1,
+                      {{kUp, one}, {kEnter}, {kCal}, {kUp, type % 2}, {kCal}, {kUp, measurement % 2}, {kEnter}, typed});
         case 2:
-            return Visit{ItemIndex(kItemPidTune), confirm({{step, times}, {kEnter}, {kType, 1, text}}), leave};
+            return to(kItemPidTune, {{step, times}, {kEnter}, typed});
         case 3:
             // "Channel Select" (the first field), or "Parameter" after CAL.
-            return Visit{ItemIndex(kItemChannelSetup), {{kCal, static_cast<uint8_t>(type % 2)}, {step, times}}, leave};
+            return Visit{ItemIndex(kItemChannelSetup), {{kCal, type % 2}, {step, times}}, leave};
         case 4:
-            return Visit{ItemIndex(kItemConfigureFirst + 6),
-                         confirm({{kEnter}, {kCal}, {kUp, one}, {kCal}, {kUp, type}}), leave};
+            return to(kItemConfigureFirst + 6, {{kEnter}, {kCal}, {kUp, one}, {kCal}, {kUp, type}});
         case 5:
             // Through the oxygen pressures and the salinity to the voltages.
-            return Visit{ItemIndex(kItemCompFirst),
-                         confirm({{kEnter, 4}, {kCal, static_cast<uint8_t>(one * 5)}, {kType, 1, text}}), leave};
+            return to(kItemCompFirst, {{kEnter, 4}, {kCal, one * 5}, typed});
         case 6: {
-            std::vector<Press> presses = {{kType, 1, "31752"}, {kCal}, {kUp, 2}, {kEnter}};
-            for (int page = 0; page < 3; ++page) {
-                answers(&presses, page);
-                if (page < 2) presses.push_back({kEnter});
+            // Three pages of the sections' answers, two on each.
+            std::vector<Press> presses = {admin, {kCal}, {kUp, 2}, {kEnter}};
+            for (int k = 0; k < 6; k += 2) {
+                presses.insert(presses.end(), {{kUp, bits >> k & 1}, {kCal}, {kUp, bits >> (k + 1) & 1}});
+                if (k < 4) presses.push_back({kEnter});
             }
-            return Visit{ItemIndex(kItemPasswords), confirm(presses), leave};
+            return to(kItemPasswords, presses);
         }
         case 7:
-            return Visit{ItemIndex(kItemChannelSetup + 5), confirm({{kEnter}, {kType, 1, text}}), leave};
+            return to(kItemChannelSetup + 5, {{kEnter}, typed});
         case 8:
-            return Visit{ItemIndex(kItemConfigureFirst + 2),
-                         confirm({{kCal},
-                                  {step, times},
-                                  {kCal},
-                                  {kUp, type},
-                                  {kEnter, 2},
-                                  {kCal, 2},
-                                  {kUp, static_cast<uint8_t>(1 + one)},
-                                  {kEnter},
-                                  {kType, 1, text},
-                                  {kEnter},
-                                  {kUp, type}}),
-                         leave};
+            return to(kItemSetPoints, {{kCal},
+                                       {step, times},
+                                       {kCal},
+                                       {kUp, type},
+                                       {kEnter, 2},
+                                       {kCal, 2},
+                                       {kUp, 1 + one},
+                                       {kEnter},
+                                       typed,
+                                       {kEnter},
+                                       {kUp, type}});
         case 9:
-            return Visit{ItemIndex(kItemPidMode), confirm({{kCal, static_cast<uint8_t>(2 + one)}, {kUp}, {kEnter}}),
-                         leave};
+            return to(kItemPidMode, {{kCal, 2 + one}, {kUp}, {kEnter}});
         case 10:
-            return Visit{ItemIndex(kItemQuickSetup),
-                         confirm({{kEnter, 4},
-                                  {kUp, one},
-                                  {kCal},
-                                  {kUp, type},
-                                  {kEnter, 2},
-                                  {kUp, static_cast<uint8_t>(measurement % 3)}}),
-                         leave};
+            return to(kItemQuickSetup,
+                      {{kEnter, 4}, {kUp, one}, {kCal}, {kUp, type}, {kEnter, 2}, {kUp, measurement % 3}});
         case 11:
-            return Visit{
-                ItemIndex(kItemPasswords),
-                confirm(
-                    {{kType, 1, "31752"}, {kCal}, {kUp}, {kEnter}, {kType, 1, "12121"}, {kEnter}, {kType, 1, "12121"}}),
-                leave};
+            return to(kItemPasswords,
+                      {admin, {kCal}, {kUp}, {kEnter}, {kType, 1, "12121"}, {kEnter}, {kType, 1, "12121"}});
         case 12:
             // Two concentrations that increase, on to the table's rows.
-            return Visit{
-                ItemIndex(kItemChannelSetup + 5),
-                confirm(
-                    {{kEnter}, {kType, 1, "22"}, {kEnter}, {kType, 1, "1"}, {kCal, 5}, {kType, 1, "2"}, {kEnter, 2}}),
-                leave};
+            return to(kItemChannelSetup + 5,
+                      {{kEnter}, {kType, 1, "22"}, {kEnter}, {kType, 1, "1"}, {kCal, 5}, {kType, 1, "2"}, {kEnter, 2}});
         default:
             return Visit{item, {}, leave};
     }
@@ -335,10 +301,7 @@ bool ReadsBack(uint32_t page) {
         kValuePageCo2,           kValuePageTotalPressure, kValuePageToff,          kValuePagePolarization,
         kValuePageSampling,      kValuePageO2Conditions,  kValuePageRelayAbsolute, kValuePageProcPressure,
         kValuePageAnalogInput,   kValuePageDamping,       kValuePageO2Pressure};
-    for (uint32_t p : kPages) {
-        if (p == page) return true;
-    }
-    return false;
+    return std::count(std::begin(kPages), std::end(kPages), page) > 0;
 }
 
 // What the visits of a case came to, for the run's summary.
@@ -348,14 +311,9 @@ std::set<std::string> g_Outcomes;
 std::set<std::string> g_Reached;
 
 std::string PageNow() {
-    switch (Menu_TopScreen()) {
-        case kScreenParamPage:
-            return "P" + std::to_string(g_PageEdit.page);
-        case kScreenValuePage:
-            return "V" + std::to_string(g_ValuePageNumber);
-        default:
-            return "S" + std::to_string(Menu_TopScreen());
-    }
+    uint8_t top = Menu_TopScreen();
+    if (top == kScreenParamPage) return "P" + std::to_string(g_PageEdit.page);
+    return top == kScreenValuePage ? "V" + std::to_string(g_ValuePageNumber) : "S" + std::to_string(top);
 }
 
 struct Shown {
@@ -445,20 +403,19 @@ std::string HeldDiff(const Shown& s, bool saved = true) {
     if (pair && s.has[0] && s.has[1] && (s.value[0] < s.value[1]) != (held[0] < held[1])) std::swap(held[0], held[1]);
     std::vector<uint8_t> store = Rig_StoreBytes();
     for (uint32_t line = 0; line < 2; ++line) {
+        if (!s.has[line]) continue;
+        std::string showed = "value page " + std::to_string(s.page) + " line " + std::to_string(line) + " showed \"" +
+                             s.text[line] + "\" at ENTER and ";
         // Within the last place the line showed: a value left as shown keeps its own digits.
         float tolerance = s.place[line] * 0.5001f + 1e-5f * std::fabs(s.value[line]);
-        if (s.has[line] && !(std::fabs(held[line] - s.value[line]) <= tolerance)) {
-            return "value page " + std::to_string(s.page) + " line " + std::to_string(line) + " showed \"" +
-                   s.text[line] + "\" at ENTER and holds " + std::to_string(held[line]);
-        }
+        if (!(std::fabs(held[line] - s.value[line]) <= tolerance))
+            return showed + "holds " + std::to_string(held[line]);
         for (const StoredLine& at : kStoredLines) {
-            if (!saved || at.page != s.page || at.line != line || !s.has[line]) continue;
+            if (!saved || at.page != s.page || at.line != line) continue;
             float stored = StoredAt(store, at.offset + at.step * s.channel, at.width);
             // Whole numbers where the store keeps them so.
-            if (!(std::fabs(stored - s.value[line]) <= (at.width == kF32 ? tolerance : 0.5001f))) {
-                return "value page " + std::to_string(s.page) + " line " + std::to_string(line) + " showed \"" +
-                       s.text[line] + "\" at ENTER and the store holds " + std::to_string(stored);
-            }
+            if (!(std::fabs(stored - s.value[line]) <= (at.width == kF32 ? tolerance : 0.5001f)))
+                return showed + "the store holds " + std::to_string(stored);
         }
     }
     return "";
@@ -511,17 +468,14 @@ Rule Bounds(Rule r, const Shown& s) {
     return r;
 }
 
-bool Breaks(const Rule& r, const Shown& s) {
-    return r.page == s.page && s.has[r.line] && !(s.value[r.line] >= r.low && s.value[r.line] <= r.high);
-}
-
 // After ENTER on a value page: a value outside its range is refused as the page's rule says.
 void ExpectRefusal(const Shown& s, const float* heldBefore) {
     const Rule* first = nullptr;
     std::string what = "value page " + std::to_string(s.page) + " with \"" + s.text[0] + "\", \"" + s.text[1] + "\"";
     for (const Rule& rule : kRules) {
         Rule r = Bounds(rule, s);
-        if (!Breaks(r, s) || (first != nullptr && (first->refusal != kRewrite || r.refusal != kRewrite))) continue;
+        bool breaks = r.page == s.page && s.has[r.line] && !(s.value[r.line] >= r.low && s.value[r.line] <= r.high);
+        if (!breaks || (first != nullptr && (first->refusal != kRewrite || r.refusal != kRewrite))) continue;
         if (first == nullptr) first = &rule;
         EXPECT_EQ(Menu_TopScreen(), kScreenValuePage) << what;
         EXPECT_EQ(g_ValuePageNumber, s.page) << what;
@@ -546,9 +500,7 @@ void ExpectRefusal(const Shown& s, const float* heldBefore) {
 // it) chose, on the channel being set up.
 struct Chosen {
     bool valid;
-    uint8_t page;
-    uint8_t instance;
-    uint8_t channel;
+    uint8_t page, instance, channel;
     int8_t values[kParamFields];
 };
 
@@ -558,25 +510,14 @@ struct Chosen {
 bool ChoosesSettings(uint32_t page) {
     static const uint8_t kPages[] = {0,  1,  4,  5,  6,  7,  8,  9,  10, 13, 15, 21, 22, 28, 30, 39, 40,
                                      41, 42, 43, 53, 54, 55, 56, 57, 58, 59, 60, 73, 77, 78, 82, 83};
-    for (uint8_t p : kPages) {
-        if (p == page) return true;
-    }
-    return false;
+    return std::count(std::begin(kPages), std::end(kPages), page) > 0;
 }
 
 uint8_t SelectorField(uint32_t page) {
-    switch (page) {
-        case kParamPageSetPoint:
-        case kParamPageSetPointRelay:
-        case kParamPageOutputAlarm:
-        case kParamPageOutputHold:
-            return 0;
-        case kParamPageAlarmCauses:
-        case kParamPageHoldInputs:
-            return 2;
-        default:
-            return kParamLeaveMarker;
-    }
+    if (page == kParamPageAlarmCauses || page == kParamPageHoldInputs) return 2;
+    bool first = page == kParamPageSetPoint || page == kParamPageSetPointRelay || page == kParamPageOutputAlarm ||
+                 page == kParamPageOutputHold;
+    return first ? 0 : kParamLeaveMarker;
 }
 
 // A relay chosen that another user has is asked about and may stay that user's: the relays'
@@ -623,16 +564,13 @@ void Enter(Visited* visited) {
     bool choosing = (top == kScreenParamPage || top == kScreenAoutHoldValue) && g_DisplayMode == kKeyModeMenu;
     if (top != kScreenTreeMenu) g_Reached.insert(PageNow());
     ui_test::Press(kKeyEnter);
-    if (choosing && ChoosesSettings(c.page)) {
-        for (Chosen& was : visited->choices) {
-            was.valid = was.valid && (was.page != c.page || was.instance != c.instance || was.channel != c.channel);
-        }
-        visited->choices.push_back(c);
+    for (Chosen& was : visited->choices) {
+        bool again = was.page == c.page && was.instance == c.instance && was.channel == c.channel;
+        // A set point's type chosen anew for an output's line.
+        bool type = c.page == kParamPageSetPointOfOutput && was.page == kParamPageSetPoint;
+        was.valid = was.valid && !(choosing && (again || type));
     }
-    // A set point's type chosen for an output's line.
-    if (choosing && c.page == kParamPageSetPointOfOutput) {
-        for (Chosen& was : visited->choices) was.valid = was.valid && was.page != kParamPageSetPoint;
-    }
+    if (choosing && ChoosesSettings(c.page)) visited->choices.push_back(c);
     if (s.onPage) ExpectRefusal(s, heldBefore);
     if (!s.valid || (Menu_TopScreen() == kScreenValuePage && g_ValuePageNumber == s.page)) return;
     ExpectHeld(s, "then", false);
@@ -862,6 +800,18 @@ void LeaveEveryPageUnchanged() {
     }
 }
 
+// What the visit's pages took at ENTER is what they hold, show again and the store keeps.
+void ExpectKept(const TreeItem& item, const Visited& visited, const char* when) {
+    for (const Shown& t : visited.values) {
+        if (t.valid) ExpectHeld(t, when);
+    }
+    for (const Chosen& chosen : visited.choices) {
+        if (chosen.valid) {
+            EXPECT_EQ(ChosenDiff(item, chosen), "") << when;
+        }
+    }
+}
+
 // Returns whether the visit kept its changes.
 bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
     const TreeItem& item = SettingsItems()[visit.item % SettingsItems().size()];
@@ -942,14 +892,7 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
         return false;
     }
     g_Outcomes.insert(stepped ? "kept" : "kept unchanged");
-    for (const Shown& t : visited.values) {
-        if (t.valid) ExpectHeld(t, "after \"Save Changes\"");
-    }
-    for (const Chosen& chosen : visited.choices) {
-        if (chosen.valid) {
-            EXPECT_EQ(ChosenDiff(item, chosen), "") << "after \"Save Changes\"";
-        }
-    }
+    ExpectKept(item, visited, "after \"Save Changes\"");
     if (!stepped && !givesLinesAway) ExpectNothingWritten(before, after);
     ExpectLinesOfTheChannelSetUp(before.lines);
     // Channel B's sensor gives back at each connection what it keeps itself (the optical sensor
@@ -970,14 +913,7 @@ bool RunVisit(const KeepDropCase& c, const Visit& visit, bool steady) {
     // A start reads the sensor anew: its files are what it keeps.
     again.image = after.image;
     EXPECT_EQ(SensorDiff(after, again), "") << "over a restart";
-    for (const Shown& t : visited.values) {
-        if (t.valid) ExpectHeld(t, "after a restart");
-    }
-    for (const Chosen& chosen : visited.choices) {
-        if (chosen.valid) {
-            EXPECT_EQ(ChosenDiff(item, chosen), "") << "after a restart";
-        }
-    }
+    ExpectKept(item, visited, "after a restart");
     EXPECT_EQ(RowsOpened(item), rows) << "the page opened again after a restart";
     return true;
 }
@@ -1005,7 +941,6 @@ uint8_t ModelNamed(const char* name) {
     return 0;
 }
 Visit At(uint32_t item, std::vector<Press> presses, uint8_t leave) { return Visit{ItemIndex(item), presses, leave}; }
-constexpr uint32_t kItemSetPoints = kItemConfigureFirst + 2;
 
 }  // namespace
 
@@ -1015,19 +950,17 @@ RC_GTEST_PROP(KeepOrDrop, PagesKeepWhatIsSavedAndDropTheRest, ()) { RC_TAG(Check
 // ways to confirm, and every item of the tree walked twice, each page's field stepped and ENTER;
 // every page of settings is confirmed by ENTER at least once.
 TEST(KeepOrDrop, EveryPageOnce) {
-    struct Config {
-        const char* model;
-        uint8_t channel, kindA, user1, user2;
-    };
-    const Config configs[] = {{"none", 0, 1, kNobody, kNobody},        {"none", 0, 5, kCleaning, kNobody},
-                              {"SelvoK11", 1, 3, kNobody, kLifetime},  {"SelvoQ11", 1, 4, kAlarm, kNobody},
-                              {"SelvoC11", 1, 2, kSetPoint1, kNobody}, {"SelvoD14", 1, 6, kNobody, kPidPulses},
-                              {"SelvoP11", 1, 1, kNobody, kSetPoint2}};
+    const KeepDropCase configs[] = {{0, 0, 1, {kNobody, kNobody}, {}},
+                                    {0, 0, 5, {kCleaning, kNobody}, {}},
+                                    {ModelNamed("SelvoK11"), 1, 3, {kNobody, kLifetime}, {}},
+                                    {ModelNamed("SelvoQ11"), 1, 4, {kAlarm, kNobody}, {}},
+                                    {ModelNamed("SelvoC11"), 1, 2, {kSetPoint1, kNobody}, {}},
+                                    {ModelNamed("SelvoD14"), 1, 6, {kNobody, kPidPulses}, {}},
+                                    {ModelNamed("SelvoP11"), 1, 1, {kNobody, kSetPoint2}, {}}};
     g_Reached.clear();
     uint8_t n = 0;
-    for (const Config& config : configs) {
-        SCOPED_TRACE(config.model);
-        KeepDropCase c{ModelNamed(config.model), config.channel, config.kindA, {config.user1, config.user2}, {}};
+    for (KeepDropCase c : configs) {
+        SCOPED_TRACE(kModels[c.model].name);
         // Each route from the configuration as set up, twice: out of range where a digit typed
         // first makes it so, both ways to save and to confirm (every page left unchanged once,
         // with the walks below).
@@ -1096,9 +1029,6 @@ TEST(KeepOrDrop, LinesGivenToTheChannelSetUp) {
 }
 // "Configure Operator" showed the sections' locks the wrong way round and kept them so.
 TEST(KeepOrDrop, OperatorsSectionsKeptAsAnswered) {
-    CheckKeepOrDrop({0,
-                     0,
-                     1,
-                     {kCleaning, kSetPoint2},
-                     {At(kItemPasswords, {{kType, 1, "31752"}, {kCal}, {kUp, 2}, {kEnter}}, kYesExit)}});
+    Visit answered = At(kItemPasswords, {{kType, 1, kFactoryCode}, {kCal}, {kUp, 2}, {kEnter}}, kYesExit);
+    CheckKeepOrDrop({0, 0, 1, {kCleaning, kSetPoint2}, {answered}});
 }
