@@ -15,7 +15,6 @@ static constexpr StoreRange kStoreRanges[] = {
     {kStoreSense, kRelayCount}, {kStoreDelay, 4 * kRelayCount}, {kStoreHoldBehaviour, kRelayCount}};
 const StoreMap g_RelayStoreMap = {"relays", kStoreRanges, sizeof kStoreRanges / sizeof kStoreRanges[0]};
 // Longest delay a relay takes, in seconds.
-static constexpr float kMaxDelay = 999.1f;
 
 // Factory settings: relay 1 closes after 10 s, relay 2 opens after 1 s; both keep their contact
 // while the outputs are held.
@@ -67,7 +66,7 @@ void Relay_LoadSettings(uint32_t* status) {
         Eeprom_ReadFloat(kStoreDelay + 4 * r, &delay, &s);
         if (s != 0) *status = s;
         // A negative delay is as far out of range as one above the longest.
-        g_RelaySettings.delay[r] = s == 0 && delay >= 0.0f && delay <= kMaxDelay ? delay : 0.0f;
+        g_RelaySettings.delay[r] = s == 0 && delay >= 0.0f && delay <= kRelayDelayMax ? delay : 0.0f;
 
         uint8_t sense = 0xFF;
         s = 0;

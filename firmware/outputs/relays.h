@@ -7,6 +7,8 @@
 struct StoreMap;
 
 constexpr uint32_t kRelayCount = 2;
+// The longest switching delay a relay keeps, seconds; a longer one loads as none.
+constexpr float kRelayDelayMax = 999.1f;
 // Software timers 9 and 10 count the delays of relays 1 and 2 in seconds.
 constexpr int kTimerRelayDelayFirst = 9;
 

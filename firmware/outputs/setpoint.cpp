@@ -20,7 +20,6 @@ static constexpr uint32_t kStoreRangeAction = 1060;
 static constexpr uint32_t kStoreValueA = 1066;
 static constexpr uint32_t kStoreValueB = 1090;
 static constexpr uint32_t kStoreHysteresis = 1114;
-static constexpr float kMaxHysteresis = 100.0f;
 static constexpr StoreRange kStoreRanges[] = {{kStoreSource, 4 * kSetPointCount}, {kStoreValueA, 12 * kSetPointCount}};
 const StoreMap g_SetPointStoreMap = {"set points", kStoreRanges, sizeof kStoreRanges / sizeof kStoreRanges[0]};
 
@@ -130,7 +129,7 @@ void SetPoint_LoadSettings(uint32_t* status) {
         s.valueA[i] = LoadFloat(kStoreValueA + 4 * i, status);
         s.valueB[i] = LoadFloat(kStoreValueB + 4 * i, status);
         float hysteresis = LoadFloat(kStoreHysteresis + 4 * i, status);
-        s.hysteresis[i] = hysteresis >= 0.0f && hysteresis <= kMaxHysteresis ? hysteresis : 0.0f;
+        s.hysteresis[i] = hysteresis >= 0.0f && hysteresis <= kSetPointHysteresisMax ? hysteresis : 0.0f;
 
         SetPointRun& run = s_Run[i];
         if (run.lastChannel < 2) Alarm_ClearFlag(kAlarmFlagSetPointFirst + i, run.lastChannel);

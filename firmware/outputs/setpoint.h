@@ -7,6 +7,9 @@
 
 struct StoreMap;
 
+// The largest hysteresis a set point keeps (in percent or in its value's unit); a larger one, or
+// one below 0, loads as 0.
+constexpr float kSetPointHysteresisMax = 100.0f;
 constexpr uint32_t kSetPointCount = 6;
 // Source line: display lines 0 to 3 (a to d), 4 = the set point is off.
 constexpr uint8_t kSetPointSourceOff = 4;

@@ -2,6 +2,7 @@
 // set-up modules, their copy and commit, and the rules a commit applies across modules.
 #include "settings/settings_work.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/fmt.h"
@@ -15,6 +16,7 @@
 #include "measurement/units.h"
 #include "outputs/hold.h"
 #include "outputs/messages.h"
+#include "outputs/setpoint.h"
 
 SettingsWorkingSet g_WorkSet;
 ParamEdit g_ParamCopied;
@@ -264,8 +266,11 @@ void Settings_RefreshSetPointDefaults(uint32_t i) {
     if (change == kLineConverted) {
         e.valueA[i] = Convert(c, e.valueA[i]);
         e.valueB[i] = Convert(c, e.valueB[i]);
-        // A hysteresis in percent of the limit stays a percentage.
-        if (SetPoint_IsAbsoluteHysteresisCode(now.code)) e.hysteresis[i] *= c.scale;
+        // A hysteresis in percent of the limit stays a percentage; one in the value's unit keeps to
+        // the largest a set point keeps (over 55.6 °C would be over 100 °F).
+        if (SetPoint_IsAbsoluteHysteresisCode(now.code)) {
+            e.hysteresis[i] = std::min(e.hysteresis[i] * c.scale, kSetPointHysteresisMax);
+        }
         return;
     }
     if (change == kLineOff && e.type[i] != kSetPointOff) {

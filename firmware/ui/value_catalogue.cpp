@@ -22,6 +22,8 @@
 #include "measurement/units.h"
 #include "outputs/aout.h"
 #include "outputs/hold.h"
+#include "outputs/relays.h"
+#include "outputs/setpoint.h"
 #include "settings/settings_sensor.h"
 #include "settings/settings_system.h"
 #include "settings/settings_work.h"
@@ -846,6 +848,19 @@ int32_t ValuePage_CheckEntry(uint32_t page, int32_t r, float* values) {
             return Above(values[0], 1000.1f) || Above(values[1], 170.1f) ? kEntryBadValue : r;
         case kValuePageAct:
             return Above(values[1], 170.1f) ? kEntryBadValue : r;
+        case kValuePageRelay:
+        case kValuePageRelayAbsolute: {
+            // What a start would not load again is refused: a delay past the relay's longest, a
+            // hysteresis below 0 or past its largest (in percent, the page's own 99.5 %).
+            float most = page == kValuePageRelay ? kHysteresisPercentMax : kSetPointHysteresisMax;
+            if (page == kValuePageRelayAbsolute && IsVoltageCode(SetPointCode(SetPointItem()))) {
+                most = kHysteresisVoltsMax * kMilli;
+            }
+            bool hysteresisOk = values[1] >= 0.0f && (page == kValuePageRelay ? values[1] < most : values[1] <= most);
+            return values[0] >= 0.0f && !Above(values[0], kRelayDelayMax) && hysteresisOk ? r : kEntryBadValue;
+        }
+        case kValuePageAlarmRelay:
+            return values[1] >= 0.0f && !Above(values[1], kRelayDelayMax) ? r : kEntryBadValue;
         case kValuePagePolarization:
             for (uint32_t line = 0; line < 2; ++line) {
                 if (!(values[line] >= -1000.0f && values[line] <= 1000.0f)) return kEntryBadValue;

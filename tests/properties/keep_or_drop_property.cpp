@@ -1032,3 +1032,24 @@ TEST(KeepOrDrop, OperatorsSectionsKeptAsAnswered) {
     Visit answered = At(kItemPasswords, {{kType, 1, kFactoryCode}, {kCal}, {kUp, 2}, {kEnter}}, kYesExit);
     CheckKeepOrDrop({0, 0, 1, {kCleaning, kSetPoint2}, {answered}});
 }
+// A hysteresis of 99000 on a °C line was taken and lost at the next start.
+TEST(KeepOrDrop, HysteresisAStartWouldNotLoadIsRefused) {
+    CheckKeepOrDrop({0,
+                     0,
+                     1,
+                     {kNobody, kCleaning},
+                     {At(kItemConfigureFirst + 2,
+                         {{kCal},
+                          {kUp},
+                          {kCal},
+                          {kUp},
+                          {kEnter, 2},
+                          {kCal, 2},
+                          {kUp},
+                          {kEnter},
+                          {kType, 1, "32899"},
+                          {kEnter},
+                          {kUp},
+                          {kEnter}},
+                         kYesExit)}});
+}

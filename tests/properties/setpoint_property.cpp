@@ -199,7 +199,9 @@ void CheckSetPoint(const SetPointCase& c) {
     std::string limitText = walk::Fit(limitWanted, 5);
     float limit = std::stof(limitText);
     float hysteresis = 0.0f;
-    std::string row = SetUp(c, limitText, std::fabs(releaseWanted - limit), limit, &hysteresis);
+    // A hysteresis in the value's unit goes up to 100 (2000 mV), where the page refuses more.
+    float most = q.code == 13 || q.code == 11 || q.code == 12 ? 100.0f : 2000.0f;
+    std::string row = SetUp(c, limitText, std::min(std::fabs(releaseWanted - limit), most), limit, &hysteresis);
     SCOPED_TRACE("limit " + limitText + ", \"" + row + "\"");
     bool percent = row.find('%') != std::string::npos;
     EXPECT_EQ(percent, !AbsoluteHysteresis(q.code)) << "the hysteresis page of unit " << int(q.code);
