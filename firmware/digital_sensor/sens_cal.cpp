@@ -452,6 +452,12 @@ uint32_t SensMem_HoldsIsoPoint(uint32_t channel, float isoPoint) {
     return Get(buffer, kIsoPointBit, kIsoPointBits) == IsoPointField(isoPoint) ? 1 : 0;
 }
 
+uint32_t SensMem_IsoPointFits(uint32_t channel, float isoPoint) {
+    if (!HasIsoPoint(channel)) return 1;
+    double field = (isoPoint + 2.0) / 0.0011 + 0.5;
+    return field >= 0.0 && field < static_cast<double>(Ones(kIsoPointBits)) + 1.0 ? 1 : 0;
+}
+
 uint32_t SensMem_StoreIsoPoint(uint32_t channel, float isoPoint) {
     if (!HasIsoPoint(channel)) return 0;
     if (SensMem_HoldsIsoPoint(channel, isoPoint)) return 1;

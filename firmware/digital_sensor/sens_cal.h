@@ -79,6 +79,8 @@ uint32_t SensMem_HoldsIsoPoint(uint32_t channel, float isoPoint);
 // The isothermal point into the set in use, unless it holds it already; 0 for a sensor that keeps
 // none (no pH or pNa image).
 uint32_t SensMem_StoreIsoPoint(uint32_t channel, float isoPoint);
+// 1 when the channel's sensor keeps no isothermal point, or can keep this one (-2 to 16.02 pH).
+uint32_t SensMem_IsoPointFits(uint32_t channel, float isoPoint);
 
 // ---- The ORP slope field (pH-family images) ---------------------------------------------------
 // The in-use set's slope field into the ORP offset, when it holds one.

@@ -11,6 +11,7 @@
 #include "core/rtc.h"
 #include "core/settings.h"
 #include "core/util.h"
+#include "digital_sensor/sens_cal.h"
 #include "measurement/cal_values.h"
 #include "measurement/calibration.h"
 #include "measurement/chan_reset.h"
@@ -861,6 +862,9 @@ int32_t ValuePage_CheckEntry(uint32_t page, int32_t r, float* values) {
         }
         case kValuePageAlarmRelay:
             return values[1] >= 0.0f && !Above(values[1], kRelayDelayMax) ? r : kEntryBadValue;
+        case kValuePageStc:
+            // A digital sensor keeps the point in its calibration, within what its field holds.
+            return EditChannel() != 1 || SensMem_IsoPointFits(1, values[0]) ? r : kEntryBadValue;
         case kValuePagePolarization:
             for (uint32_t line = 0; line < 2; ++line) {
                 if (!(values[line] >= -1000.0f && values[line] <= 1000.0f)) return kEntryBadValue;

@@ -226,3 +226,21 @@ TEST(ValueChecks, AWrongPasswordOrAccessCodeIsRefusedOnTheLeaveMarkerToo) {
     EXPECT_NE(Row(11), "Invalid Password");
     EXPECT_NE(Row(11), "Configure") << "the leave marker opens nothing";
 }
+
+TEST(ValueChecks, AnIsothermalPointChannelBsSensorCannotKeepIsRefused) {
+    // The sensor keeps the point from -2 to 16.02 pH: past it the save would not last a start.
+    plug_test::BootOnChannelB();
+    plug_test::Plug("PH_SelvoP11_0.txt", 1);
+    Rig_AdvanceMs(30000);
+    ASSERT_EQ(g_SensorKindActive[1], kKindPh);
+    for (const char* typed : {"16.50", "16.00"}) {
+        Press(kKeyMenu);
+        for (const char* item : {"Configure", "Measurement", "pH"}) ASSERT_TRUE(Choose(item)) << item;
+        Press(kKeyEnter);
+        ASSERT_EQ(Menu_TopScreen(), kScreenValuePage);
+        ValuePageType(typed);
+        Press(kKeyEnter);
+        EXPECT_EQ(Row(11) == "Invalid Value", typed[3] == '5') << typed;
+        Post(kEventHome);
+    }
+}
