@@ -315,6 +315,9 @@ void CheckFailedBoard(const OutputCase& c) {
         if (c.board == 2 && error && since == 0) since = Rig_NowMs();
         // The outputs follow within their one-second update and output 1's half-second fall.
         for (uint32_t o = 0; o < kAoutCount && since != 0 && Rig_NowMs() >= since + 1600 && !g_OutputHold; ++o) {
+            // A pressure line shows the process pressure set, which needs no answer of the board.
+            uint8_t code = g_MeasLines.kind[o];
+            if (c.board == 2 && code >= 48 && code <= 53 && code != 49) continue;
             ASSERT_FLOAT_EQ(Aout_GetShownCurrent(o), c.alarm[o] == 0 ? 20.5f : c.alarm[o] == 1 ? 3.6f : 22.0f);
         }
     }
@@ -475,4 +478,9 @@ TEST(OutputsProperty, MeasurementChosenOnQuickSetup) {
 // The optical sensor's g/L line read the same value as 85 ug/L and, a prefix step on, as 85 mg/L.
 TEST(OutputsProperty, OpticalConcentrationPrefixStepped) {
     CheckOutputs({1, 7, {2, 0}, {0, 0}, {0, 0}, {}, false, false, {0, 0}, false, 30, 25, 0, {0, 0}, {1, 0}});
+}
+// Line a stepped to the process pressure (mbar) drove its output by the pressure set while the
+// board did not answer channel A, where the failure current was expected of every line.
+TEST(OutputsProperty, PressureLineWithChannelAUnanswered) {
+    CheckOutputs({0, 5, {0, 0}, {0, 0}, {0, 0}, {}, true, false, {0, 0}, false, 0, 0, 2, {8, 0}, {0, 0}});
 }
