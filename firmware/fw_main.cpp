@@ -175,17 +175,22 @@ void Fw_Start() {
     }
 }
 
+// Stands until ENTER.
+static void ShowSensorSaveFailed() {
+    Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
+    g_DisplayMode = kKeyModeMessage;
+}
+
 static void ReportSaveResults() {
     if (g_SaveWaitBits & kSaveWaitSensor) {
         uint32_t state = Chan_GetLinkState();
-        if (state == 0) {
+        if (state == kChanLinkFree) {
             g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitSensor);
             Vdx_ForgetSettingsBeforeSave();
             Event_Put(kEventSaveDone);
-        } else if (state == 1) {
+        } else if (state == kChanLinkSwitching) {
             g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitSensor);
-            Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
-            g_DisplayMode = kKeyModeMessage;
+            ShowSensorSaveFailed();
         }
     }
     // A sensor taken up again that did not take the settings saved: said once plug-and-measure's
@@ -197,8 +202,7 @@ static void ReportSaveResults() {
     }
     if ((g_SaveWaitBits & kSaveWaitPushFailed) && Vdx_GetPlugState() == kPlugIdle) {
         g_SaveWaitBits &= static_cast<uint8_t>(~kSaveWaitPushFailed);
-        Lcd_DrawText(kRowMessage, 0, "  Sensor Save Failed!   ");
-        g_DisplayMode = kKeyModeMessage;
+        ShowSensorSaveFailed();
     }
     if (g_SaveWaitBits & kSaveWaitBoard) {
         uint8_t result = g_LinkSaveResult;

@@ -94,23 +94,22 @@ static uint8_t LineChannel(const MeasLineConfig& lines, uint32_t line) {
 uint8_t Settings_EditLineCode(uint32_t line) { return LineCode(g_WorkSet.channel.lines, line); }
 uint8_t Settings_LiveLineCode(uint32_t line) { return LineCode(g_MeasLines, line); }
 
-// The quantity of a line in the edited set-up, or in the live one; line 4 and above: none.
+// The quantity of a line in a set-up (its lines and the channels' kinds); line 4 and above: none.
+static LineQuantity QuantityOf(const MeasLineConfig& lines, const uint8_t* kinds, uint32_t line) {
+    if (line >= kSlotCount) return LineQuantity{kSetPointSourceOff, 0, 0, kCodeNone};
+    uint8_t channel = LineChannel(lines, line);
+    return LineQuantity{static_cast<uint8_t>(line), channel, kinds[channel], LineCode(lines, line)};
+}
 static LineQuantity EditQuantity(uint32_t line) {
-    if (line >= kSlotCount) return LineQuantity{kSetPointSourceOff, 0, 0, kCodeNone};
-    uint8_t channel = LineChannel(g_WorkSet.channel.lines, line);
-    return LineQuantity{static_cast<uint8_t>(line), channel, g_WorkSet.channel.kind[channel],
-                        Settings_EditLineCode(line)};
+    return QuantityOf(g_WorkSet.channel.lines, g_WorkSet.channel.kind, line);
 }
-static LineQuantity LiveQuantity(uint32_t line) {
-    if (line >= kSlotCount) return LineQuantity{kSetPointSourceOff, 0, 0, kCodeNone};
-    uint8_t channel = LineChannel(g_MeasLines, line);
-    return LineQuantity{static_cast<uint8_t>(line), channel, g_ChannelKind[channel], Settings_LiveLineCode(line)};
-}
+static LineQuantity LiveQuantity(uint32_t line) { return QuantityOf(g_MeasLines, g_ChannelKind, line); }
 
-// What a line's change asks of the values set for it.
+// What a line's change asks of the values set for it (until the first copy, for the live line).
 enum LineChange : uint8_t { kLineSame, kLineConverted, kLineOff, kLineNew };
-static LineChange Classify(LineQuantity* setFor, const LineQuantity& now, UnitConversion* conversion) {
-    const LineQuantity was = *setFor;
+static LineChange Classify(LineQuantity* setFor, uint32_t liveLine, const LineQuantity& now,
+                           UnitConversion* conversion) {
+    const LineQuantity was = setFor->line == kNotCopied ? LiveQuantity(liveLine) : *setFor;
     *setFor = now;
     if (was.line != now.line || was.channel != now.channel) return kLineNew;
     if (was.code == now.code) return kLineSame;
@@ -257,11 +256,9 @@ void Settings_KeepOneUserPerRelay() {
 void Settings_RefreshSetPointDefaults(uint32_t i) {
     if (i >= kSetPointCount) return;
     SetPointSettings& e = g_WorkSet.setPoints;
-    LineQuantity& setFor = s_SetPointSetFor[i];
-    if (setFor.line == kNotCopied) setFor = LiveQuantity(g_SetPointSettings.source[i]);
     LineQuantity now = EditQuantity(e.source[i]);
     UnitConversion c{1.0f, 0.0f};
-    LineChange change = Classify(&setFor, now, &c);
+    LineChange change = Classify(&s_SetPointSetFor[i], g_SetPointSettings.source[i], now, &c);
     if (change == kLineSame) return;
     if (change == kLineConverted) {
         e.valueA[i] = Convert(c, e.valueA[i]);
@@ -294,10 +291,8 @@ void Settings_RefreshAllSetPoints() {
 // or resolution keeps it; another measurement brings that measurement's range.
 void Settings_RefreshOutputRange(uint32_t output) {
     if (output >= kAoutCount) return;
-    LineQuantity& setFor = s_RangeSetFor[output];
-    if (setFor.line == kNotCopied) setFor = LiveQuantity(output);
     UnitConversion c{1.0f, 0.0f};
-    LineChange change = Classify(&setFor, EditQuantity(output), &c);
+    LineChange change = Classify(&s_RangeSetFor[output], output, EditQuantity(output), &c);
     float& low = g_WorkSet.outputs.valueAt4mA[output];
     float& high = g_WorkSet.outputs.valueAt20mA[output];
     if (change == kLineSame) return;
@@ -332,10 +327,9 @@ void Settings_CopyPid() {
 
 void Settings_RefreshPidForKind() {
     PidSettings& e = g_WorkSet.pid;
-    if (s_PidSetFor.line == kNotCopied) s_PidSetFor = LiveQuantity(g_PidSettings.source);
     LineQuantity now = EditQuantity(e.source);
     UnitConversion c{1.0f, 0.0f};
-    LineChange change = Classify(&s_PidSetFor, now, &c);
+    LineChange change = Classify(&s_PidSetFor, g_PidSettings.source, now, &c);
     if (change == kLineSame) return;
     if (change == kLineConverted) {
         for (float* x : {&e.setPoint, &e.lowerLimit, &e.upperLimit, &e.lowerCornerX, &e.upperCornerX}) {

@@ -1,19 +1,16 @@
 // The notice of the set points, outputs and PID that a line's new measurement switched off.
 #include "ui/line_notice.h"
 
-#include <cstring>
-
 #include "core/keypad.h"
 #include "core/lcd.h"
 #include "core/texts.h"
 #include "core/ui_ids.h"
+#include "measurement/chan_reset.h"
 #include "settings/settings_work.h"
 #include "ui/menu.h"
 
 // "SP2 Aout1 PID": the set points and outputs by their numbers after one name, the PID by its own.
 static void FormatResets(uint32_t resets, char* text) {
-    // The controller is called so in every language.
-    static constexpr char kPidName[] = "PID";
     const struct {
         TextRef name;
         uint32_t mask;
@@ -34,7 +31,7 @@ static void FormatResets(uint32_t resets, char* text) {
     }
     if (resets & kLineResetPid) {
         if (n != 0) text[n++] = ' ';
-        std::memcpy(text + n, kPidName, sizeof kPidName);
+        Relay_CopyUserName(kRelayUserPid, 0, text + n);
     }
 }
 
